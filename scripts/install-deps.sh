@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, only those still missing.
+# Usage: scripts/install-deps.sh [core|desktop|web|all]   (default: all)
+set -euo pipefail
+what=${1:-all}
+core=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang-format
+      libsimpleini-dev python3 hunspell hunspell-es hunspell-en-us
+      libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core
+      clang libclang-rt-14-dev)
+desktop=(xvfb xdotool imagemagick librsvg2-bin)
+web=(emscripten node-acorn nodejs npm chromium)
+case "$what" in
+  core) pkgs=("${core[@]}") ;;
+  desktop) pkgs=("${core[@]}" "${desktop[@]}") ;;
+  web) pkgs=("${core[@]}" "${web[@]}") ;;
+  all) pkgs=("${core[@]}" "${desktop[@]}" "${web[@]}") ;;
+  *) echo "usage: $0 [core|desktop|web|all]" >&2; exit 2 ;;
+esac
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,37 @@
+// The whole app put together: every subsystem's kinds and screens in one registry, the
+// global state, and the world that runs them. All three entry points build on this.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "flow/globals.h"
+#include "platform/trace.h"
+#include "platform/world.h"
+
+namespace ronda::app {
+
+struct BuildSettings {
+    std::string store_url;
+    std::string banner_id;
+    static BuildSettings from_build();
+};
+
+class App {
+public:
+    explicit App(Services& svc, Trace* trace = nullptr,
+                 BuildSettings settings = BuildSettings::from_build());
+    World& world() { return *world_; }
+    Globals& globals() { return globals_; }
+
+private:
+    Registry registry_;
+    Globals globals_;
+    std::unique_ptr<World> world_;
+};
+
+// The simulator's state line body: screen, globals, object counts, controller, draw list.
+std::string state_json(World& w);
+std::string draw_list_json(const DrawList& d);
+
+}  // namespace ronda::app

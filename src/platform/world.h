@@ -1,0 +1,188 @@
+// The runtime: screens of objects, one touch, frame timers, paths and the fixed frame order
+//   1. frame timers   2. touches (on press, while held)   3. every-frame steps
+//   4. path motion    5. drawing (sprites, then draw handlers)
+// A screen change, restart or exit asked for by a handler lets that handler finish, then ends
+// the phase and skips the rest of the frame, so no every-frame step of the old screen runs
+// again. The change is applied there and then: the old objects go with their pending timers,
+// the new ones are created, and the next frame is the new screen's first.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/services.h"
+
+namespace ronda {
+
+class World;
+class Trace;
+struct Globals;  // the app's own global state; the platform only carries it
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool contains(float px, float py) const {
+        return px >= x && px < x + w && py >= y && py < y + h;
+    }
+    float cx() const { return x + w / 2; }
+    float cy() const { return y + h / 2; }
+};
+
+// A polyline relative to the object's start; the object walks it and starts over at the end.
+struct Path {
+    std::vector<std::pair<float, float>> points;
+    float length() const;
+    std::pair<float, float> at(float distance) const;
+};
+
+class Object {
+public:
+    explicit Object(std::string_view kind) : kind_(kind) {}
+    virtual ~Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    virtual void on_create(World&) {}
+    virtual void on_timer(World&) {}
+    virtual void on_press(World&) {}
+    virtual void on_held(World&) {}
+    virtual void on_step(World&) {}
+    virtual void on_draw(World&, Canvas&) {}
+
+    std::string_view kind() const { return kind_; }
+    bool alive() const { return alive_; }
+
+    Rect box;            // position and size in canvas units; an empty box takes no touches
+    std::string sprite;  // image drawn at box before the draw handlers; empty: none
+    bool visible = true;
+    int timer = 0;  // frames until on_timer; 0: idle
+
+    void set_timer(int frames) { timer = frames; }
+    void start_path(const Path* p, float speed);
+
+private:
+    friend class World;
+    std::string_view kind_;
+    bool alive_ = true;
+    const Path* path_ = nullptr;
+    float path_speed_ = 0, path_pos_ = 0, origin_x_ = 0, origin_y_ = 0;
+};
+
+struct Placement {
+    std::string_view kind;
+    Rect box;
+};
+
+struct ScreenDef {
+    std::string_view name;
+    std::vector<Placement> placements;
+};
+
+using Factory = std::function<std::unique_ptr<Object>()>;
+
+// Which kinds exist and what stands on each screen. Supplied by the app, not the platform.
+class Registry {
+public:
+    void add_kind(std::string_view kind, Factory f);
+    void add_screen(ScreenDef s);
+    std::unique_ptr<Object> make(std::string_view kind) const;
+    const ScreenDef* screen(std::string_view name) const;
+    const std::vector<ScreenDef>& screens() const { return screens_; }
+
+private:
+    std::vector<std::pair<std::string, Factory>> kinds_;
+    std::vector<ScreenDef> screens_;
+};
+
+// What happened in one frame besides the picture, for backends and the simulator.
+struct FrameEvents {
+    std::vector<Sound> sounds;
+    std::vector<std::string> urls;
+    bool entered = false;  // this frame is the first of a screen just entered
+    bool exited = false;
+};
+
+class World {
+public:
+    World(const Registry& reg, Services& svc, Globals& g, Trace* trace = nullptr);
+    ~World();
+
+    // Enter the first screen: its objects are created now, its first frame is the next one.
+    void start(std::string_view screen);
+    // Run one frame; returns false once the app has ended.
+    bool frame();
+
+    // Touch input from the backend, in canvas units; takes effect in the next frame. A press
+    // and release between two frames still counts as a one-frame touch.
+    void touch_down(float x, float y);
+    void touch_move(float x, float y);
+    void touch_up();
+
+    // --- for handlers ---
+    Globals& globals() { return globals_; }
+    Services& services() { return svc_; }
+    void go_to(std::string_view screen);
+    void restart();
+    void end_app();
+    void play(Sound s);
+    void open_link(const std::string& url);
+
+    int count(std::string_view kind) const;
+    Object* the(std::string_view kind);  // the one instance, or null when none or several
+    Object* first(std::string_view kind);
+    template <class T>
+    T* the() {
+        return static_cast<T*>(the(T::kKind));
+    }
+    Object& spawn(std::string_view kind, float x, float y);
+    void remove(Object& o);
+    template <class F>
+    void for_each(std::string_view kind, F f) {
+        for (auto& o : objects_)
+            if (o->alive_ && o->kind() == kind) f(*o);
+    }
+
+    // --- for backends and tests ---
+    const DrawList& draw_list() const { return draw_; }
+    const FrameEvents& events() const { return events_; }
+    std::string_view screen_name() const { return screen_; }
+    long frame_number() const { return frame_no_; }  // frames run so far
+    bool ended() const { return ended_; }
+    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+    Object* find_named(std::string_view kind) { return first(kind); }
+
+private:
+    enum class Request { none, go, restart, exit };
+    void enter(std::string_view screen);
+    bool pending() const { return request_ != Request::none; }
+    void apply_request();
+    void sweep();
+    void draw();
+
+    const Registry& reg_;
+    Services& svc_;
+    Globals& globals_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::string screen_;
+    Request request_ = Request::none;
+    std::string request_screen_;
+    DrawList draw_;
+    FrameEvents events_;
+    long frame_no_ = 0;
+    bool ended_ = false;
+    Trace* trace_;
+    bool entered_pending_ = false;
+
+    struct TouchEvent {
+        enum Kind { down, move, up } kind;
+        float x, y;
+    };
+    std::vector<TouchEvent> touch_queue_;
+    bool touch_is_down_ = false;
+    float touch_x_ = 0, touch_y_ = 0;
+};
+
+}  // namespace ronda

@@ -1,0 +1,359 @@
+#include "play/play.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <span>
+
+#include "content/content.h"
+#include "flow/globals.h"
+#include "settings/settings.h"
+
+namespace ronda::play {
+namespace {
+
+constexpr int kTick = 30;  // frames per count
+constexpr float kWordWrap = 270;
+constexpr float kRulesWrap = 345;
+
+// The scoreboard: two rows of three cells above the title band.
+constexpr float kCellW = 120, kRowH = 112, kBoardTop = 8;
+constexpr float kScoreButtonW = 38, kScoreButtonH = 44;
+float cell_x(int team) { return kCellW * (team % 3); }
+float cell_y(int team) { return kBoardTop + kRowH * (team / 3); }
+
+// Arrows bob back and forth along these, at one unit a frame.
+const Path kHintPath{{{0, 0}, {14, 0}, {0, 0}}};
+const Path kHintPath2{{{0, 0}, {0, 12}, {0, 0}}};
+
+// Created in this order: team 1 plus, team 1 minus, team 2 plus, ...
+constexpr std::array<std::string_view, 12> kScoreKinds{
+    "oe1mas", "oe1menos", "oe2mas", "oe2menos", "oe3mas", "oe3menos",
+    "oe4mas", "oe4menos", "oe5mas", "oe5menos", "oe6mas", "oe6menos"};
+
+constexpr std::array<std::string_view, 3> kControllerKinds{"extratemas", "extraeight", "extramovies"};
+
+struct GameText {
+    std::string_view name, icon;
+};
+GameText game_text(int juego) {
+    switch (juego) {
+        case 1: return {"PICTIONARY", "spictionary"};
+        case 2: return {"DEFINER", "sdefiner"};
+        case 3: return {"EIGHT WORDS", "seight"};
+        case 4: return {"PASSWORD", "spassword"};
+        case 5: return {"MOVIES", "smovies"};
+        default: return {"", ""};
+    }
+}
+
+class Controller : public Object {
+public:
+    Controller(std::string_view kind, content::BankKind bank, bool five)
+        : Object(kind), bank_kind_(bank), five_(five) {}
+
+    void on_create(World& w) override {
+        // Fill, clear the show flag, draw, read the round time: in this order.
+        texto_ = content::bank(bank_kind_, w.globals().idioma);
+        i_ = static_cast<int>(texto_.size());
+        mostrar = 0;
+        numero_.clear();
+        auto& rng = w.services().random;
+        if (five_ && i_ >= 5) {
+            auto p = content::draw_five(rng, i_);
+            numero_.assign(p.begin(), p.end());
+        } else if (!five_ && i_ >= 1) {
+            numero_.push_back(content::draw_one(rng, i_));
+        }
+        // With no bank (no language chosen) nothing is drawn and the box keeps "---".
+        tiempo = settings::read_round_time(w.services().storage);
+    }
+
+    void on_timer(World& w) override {
+        if (tiempo == 0) {
+            mostrar = 0;
+            w.play(Sound::fallo);
+            return;  // the countdown is over
+        }
+        set_timer(kTick);
+        tiempo -= 1;
+    }
+
+    void on_step(World& w) override {
+        auto& g = w.globals();
+        if (g.n != 1) return;
+        g.n = 2;
+        for (int k = 0; k < 12; ++k) {
+            int team = k / 2;
+            bool plus = k % 2 == 0;
+            float x = cell_x(team) + kCellW - kScoreButtonW - 6;
+            float y = cell_y(team) + (plus ? 2 : 4 + kScoreButtonH);
+            w.spawn(kScoreKinds[k], x, y);
+        }
+    }
+
+    void on_draw(World& w, Canvas& c) override {
+        draw_display(w, c);
+        draw_panel(w, c);
+    }
+
+    std::string_view texto(int k) const {
+        return k >= 1 && k <= i_ ? texto_[k - 1] : std::string_view{};
+    }
+    int i() const { return i_; }
+    const std::vector<int>& numero() const { return numero_; }
+
+    int mostrar = 0;
+    double tiempo = 0;
+
+protected:
+    virtual std::string_view new_entry_label(int juego, bool es) const = 0;
+
+private:
+    void draw_display(World& w, Canvas& c) {
+        const auto& g = w.globals();
+        const bool es = g.idioma == 1;
+        c.set_font(Font::font0);
+        c.set_align(Align::left);
+        c.set_color(palette::ink);
+        if (Object* b = w.first("obotonnuevotema"))
+            c.text(b->box.x + 14, b->box.cy() - kFont0Size * 0.6f, new_entry_label(g.juego, es));
+        if (Object* b = w.first("obotonvolver"))
+            c.text(b->box.x + 12, b->box.cy() - kFont0Size * 0.6f, es ? "VOLVER" : "GO BACK");
+        if (Object* circle = w.first("ocirculo")) {
+            std::string count = format_number(tiempo);
+            // Left-aligned, so centre it by the digits' fixed advance in the bold face.
+            float width = static_cast<float>(count.size()) * kFont0Size * 0.7f;
+            c.set_color(palette::white);
+            c.text(circle->box.cx() - width / 2, circle->box.cy() - kFont0Size * 0.6f, count);
+        }
+        c.image("scuadro", 0, 0, kCanvasWidth, 232);
+        c.set_align(Align::center);
+
+        GameText gt = game_text(g.juego);
+        c.set_color(palette::light);
+        c.text(159, 245, gt.name);
+        c.set_color(palette::ink);
+        c.text(160, 246, gt.name);
+        c.set_color(palette::accent);
+        c.rect(0, 234, kCanvasWidth, 238);
+        if (!gt.icon.empty()) c.image(gt.icon, 5, 240, 40, 40);
+
+        Object* box = w.first("orecuadrob");
+        float bx = box ? box->box.cx() : kCanvasWidth / 2.0f;
+        float by = box ? box->box.y + 14 : 300;
+        c.set_color(palette::ink);
+        if (mostrar == 0 || numero_.empty()) {
+            c.text(bx, by, "---");
+        } else if (g.juego == 4) {
+            std::string all;
+            for (size_t k = 0; k < numero_.size(); ++k) {
+                if (k) all += "\r\n";
+                all += texto(numero_[k]);
+            }
+            c.set_font(Font::font1);
+            c.text_wrapped(bx, by, all, kWordWrap);
+        } else {
+            c.text_wrapped(bx, by, texto(numero_[0]), kWordWrap);
+        }
+    }
+
+    void draw_panel(World& w, Canvas& c) {
+        const auto& g = w.globals();
+        Object* toggle = w.first("obotonjuego");
+        auto toggle_label = [&](std::string_view s) {
+            if (!toggle) return;
+            c.set_font(Font::font0);
+            c.set_color(palette::white);
+            c.text(toggle->box.cx(), toggle->box.cy() - kFont0Size * 0.6f, s);
+        };
+        if (g.n == 0) {
+            toggle_label("+");
+            c.set_font(Font::font1);
+            c.set_color(palette::ink);
+            std::string_view text = content::rules(g.juego, g.idioma);
+            if (owns_game(g.juego) && !text.empty())
+                c.text_wrapped(kCanvasWidth / 2.0f, 6, text, kRulesWrap);
+            return;
+        }
+        const bool es = g.idioma == 1;
+        c.set_color(palette::ink);
+        for (int team = 0; team < 6; ++team) {
+            float x = cell_x(team) + (kCellW - kScoreButtonW - 6) / 2;
+            float y = cell_y(team);
+            c.set_font(Font::font1);
+            c.text(x, y + 8, std::string(es ? "EQUIPO " : "TEAM ") + std::to_string(team + 1));
+            c.set_font(Font::font0);
+            c.text(x, y + 36, std::to_string(g.e[team]));
+        }
+        toggle_label("?");
+    }
+
+    bool owns_game(int juego) const {
+        if (kind() == "extratemas") return juego == 1 || juego == 2 || juego == 4;
+        if (kind() == "extraeight") return juego == 3;
+        return juego == 5;
+    }
+
+    content::BankKind bank_kind_;
+    bool five_;
+    std::span<const std::string_view> texto_;
+    int i_ = 0;
+    std::vector<int> numero_;
+};
+
+class ExtraTemas : public Controller {
+public:
+    static constexpr std::string_view kKind = "extratemas";
+    ExtraTemas() : Controller(kKind, content::BankKind::words, true) {}
+
+protected:
+    std::string_view new_entry_label(int juego, bool es) const override {
+        if (juego == 4) return es ? "MÁS PALABRAS" : "NEW WORDS";
+        return es ? "NUEVA PALABRA" : "NEW WORD";
+    }
+};
+
+class ExtraEight : public Controller {
+public:
+    static constexpr std::string_view kKind = "extraeight";
+    ExtraEight() : Controller(kKind, content::BankKind::topics, false) {}
+
+protected:
+    std::string_view new_entry_label(int, bool es) const override {
+        return es ? "NUEVO TEMA" : "NEW TOPIC";
+    }
+};
+
+class ExtraMovies : public Controller {
+public:
+    static constexpr std::string_view kKind = "extramovies";
+    ExtraMovies() : Controller(kKind, content::BankKind::movies, false) {}
+
+protected:
+    std::string_view new_entry_label(int, bool es) const override {
+        return es ? "NUEVA PELÍCULA" : "NEW MOVIE";
+    }
+};
+
+// Starts the round on its first press and stops it on every later one.
+class Circle : public Object {
+public:
+    Circle() : Object("ocirculo") { sprite = "scirculo"; }
+    void on_press(World& w) override {
+        if (activo == 0) {
+            w.play(Sound::muestrapalabra);
+            for (auto kind : kControllerKinds)
+                if (auto* c = static_cast<Controller*>(w.the(kind))) {
+                    c->mostrar = 1;
+                    c->set_timer(kTick);
+                }
+            activo = 1;
+            w.for_each("oflecha", [](Object& a) { a.visible = false; });
+        } else {
+            for (auto kind : kControllerKinds)
+                if (auto* c = static_cast<Controller*>(w.the(kind))) c->tiempo = 0;
+            w.play(Sound::fallo);
+        }
+    }
+    int activo = 0;
+};
+
+class WordBox : public Object {
+public:
+    WordBox() : Object("orecuadrob") { sprite = "srecuadro"; }
+};
+
+class Arrow : public Object {
+public:
+    Arrow() : Object("oflecha") { sprite = "sflecha"; }
+    void on_create(World&) override { start_path(&kHintPath, 1); }
+};
+
+// Shows once the watched count is at or below 0, and stays shown.
+class Arrow2 : public Object {
+public:
+    Arrow2() : Object("oflecha2") { sprite = "sflecha2"; }
+    void on_create(World&) override {
+        start_path(&kHintPath2, 1);
+        visible = false;
+    }
+    void on_step(World& w) override {
+        for (auto kind : {std::string_view("extratemas"), std::string_view("extraeight")})
+            if (auto* c = static_cast<Controller*>(w.the(kind)); c && c->tiempo <= 0)
+                visible = true;
+    }
+};
+
+class PanelToggle : public Object {
+public:
+    PanelToggle() : Object("obotonjuego") { sprite = "sbotonpanel"; }
+    void on_press(World& w) override {
+        w.play(Sound::clic);
+        auto& n = w.globals().n;
+        n = n == 0 ? 1 : 0;
+    }
+};
+
+class ScoreButton : public Object {
+public:
+    ScoreButton(std::string_view kind, int team, int delta) : Object(kind), team_(team), delta_(delta) {
+        sprite = delta > 0 ? "smas" : "smenos";
+        box.w = kScoreButtonW;
+        box.h = kScoreButtonH;
+    }
+    void on_press(World& w) override { w.globals().e[team_] += delta_; }  // no sound
+    void on_step(World& w) override {
+        if (w.globals().n == 0) w.remove(*this);
+    }
+
+private:
+    int team_, delta_;
+};
+
+}  // namespace
+
+std::string format_number(double v) {
+    char buf[32];
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", v == 0 ? 0.0 : v);
+    else
+        std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+void register_play(Registry& reg) {
+    reg.add_kind("extratemas", [] { return std::make_unique<ExtraTemas>(); });
+    reg.add_kind("extraeight", [] { return std::make_unique<ExtraEight>(); });
+    reg.add_kind("extramovies", [] { return std::make_unique<ExtraMovies>(); });
+    reg.add_kind("ocirculo", [] { return std::make_unique<Circle>(); });
+    reg.add_kind("orecuadrob", [] { return std::make_unique<WordBox>(); });
+    reg.add_kind("oflecha", [] { return std::make_unique<Arrow>(); });
+    reg.add_kind("oflecha2", [] { return std::make_unique<Arrow2>(); });
+    reg.add_kind("obotonjuego", [] { return std::make_unique<PanelToggle>(); });
+    for (int k = 0; k < 12; ++k) {
+        std::string_view kind = kScoreKinds[k];
+        int team = k / 2, delta = k % 2 == 0 ? 1 : -1;
+        reg.add_kind(kind, [=] { return std::make_unique<ScoreButton>(kind, team, delta); });
+    }
+}
+
+std::optional<PlayState> play_state(World& w) {
+    for (auto kind : kControllerKinds) {
+        if (auto* c = static_cast<Controller*>(w.first(kind))) {
+            PlayState s;
+            s.kind = std::string(kind);
+            s.i = c->i();
+            s.numero = c->numero();
+            for (int k : s.numero) s.entries.emplace_back(c->texto(k));
+            s.mostrar = c->mostrar;
+            s.tiempo = c->tiempo;
+            s.timer = c->timer;
+            return s;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace ronda::play

@@ -1,0 +1,30 @@
+// The play screens: their controllers (entry, countdown, drawing), the circle, the word box,
+// the hint arrows, and the panel (scoreboard with its score buttons, or the rules).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/world.h"
+
+namespace ronda::play {
+
+void register_play(Registry& reg);
+
+// What a play screen's controller holds, for the simulator and the tests.
+struct PlayState {
+    std::string kind;
+    int i = 0;
+    std::vector<int> numero;  // the drawn indices, in order
+    std::vector<std::string> entries;
+    int mostrar = 0;
+    double tiempo = 0;
+    int timer = 0;
+};
+std::optional<PlayState> play_state(World& w);
+
+// Shows a count or score the way the circle does: whole numbers without decimals.
+std::string format_number(double v);
+
+}  // namespace ronda::play
