@@ -35,8 +35,9 @@ struct Harness {
     }
     Object& obj(std::string_view kind) {
         Object* o = world().first(kind);
-        if (!o) throw std::runtime_error("no " + std::string(kind) + " on " +
-                                         std::string(world().screen_name()));
+        if (!o)
+            throw std::runtime_error("no " + std::string(kind) + " on " +
+                                     std::string(world().screen_name()));
         return *o;
     }
     void down(std::string_view kind) {

@@ -7,8 +7,8 @@
 
 #include "flow/globals.h"
 #include "platform/headless/headless.h"
-#include "platform/random.h"
 #include "platform/loop.h"
+#include "platform/random.h"
 #include "platform/world.h"
 
 namespace ronda {
@@ -17,7 +17,7 @@ namespace {
 std::vector<std::string> journal;
 
 class Probe : public Object {
-public:
+  public:
     explicit Probe(std::string_view kind) : Object(kind) {}
     void on_create(World&) override { journal.push_back(std::string(kind()) + ":create"); }
     void on_timer(World&) override { journal.push_back(std::string(kind()) + ":timer"); }
@@ -100,7 +100,7 @@ TEST_F(Fixture, PhasesRunInFixedOrderWithinAFrame) {
 
 // A handler that asks for a change finishes; no every-frame step of the old screen runs again.
 class Leaver : public Probe {
-public:
+  public:
     Leaver() : Probe("leaver2") {}
     void on_timer(World& w) override {
         w.go_to("two");

@@ -12,13 +12,13 @@ namespace {
 // The parent's creation readies the advertising service for the banner; the platform
 // layers are ready once constructed, so it only makes sure a unit identifier is there.
 class AdsReady : public Object {
-public:
+  public:
     using Object::Object;
     void on_create(World&) override {}
 };
 
 class AddBanner : public AdsReady {
-public:
+  public:
     AddBanner() : AdsReady("objAddBanner") {}
     void on_create(World& w) override {
         AdsReady::on_create(w);

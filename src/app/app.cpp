@@ -11,7 +11,9 @@
 
 namespace ronda::app {
 
-BuildSettings BuildSettings::from_build() { return {RONDA_STORE_URL, RONDA_BANNER_ID}; }
+BuildSettings BuildSettings::from_build() {
+    return {RONDA_STORE_URL, RONDA_BANNER_ID};
+}
 
 App::App(Services& svc, Trace* trace, BuildSettings settings) {
     flow::register_flow(registry_);
@@ -26,7 +28,9 @@ App::App(Services& svc, Trace* trace, BuildSettings settings) {
 
 namespace {
 
-std::string_view font_name(Font f) { return f == Font::font0 ? "font0" : "font1"; }
+std::string_view font_name(Font f) {
+    return f == Font::font0 ? "font0" : "font1";
+}
 
 std::string color_json(Color c) {
     char buf[16];
@@ -46,8 +50,8 @@ std::string draw_list_json(const DrawList& d) {
             out += "{\"text\":" + json_string(t->text) + ",\"font\":\"" +
                    std::string(font_name(t->font)) + "\",\"x\":" + json_number(t->x) +
                    ",\"y\":" + json_number(t->y) + ",\"align\":\"" +
-                   (t->align == Align::left ? "left" : "center") + "\",\"wrap\":" +
-                   (t->wrap ? json_number(*t->wrap) : "null") +
+                   (t->align == Align::left ? "left" : "center") +
+                   "\",\"wrap\":" + (t->wrap ? json_number(*t->wrap) : "null") +
                    ",\"color\":" + color_json(t->color) + "}";
         } else if (auto* im = std::get_if<ImageItem>(&item)) {
             out += "{\"image\":" + json_string(im->name) + ",\"x\":" + json_number(im->x) +

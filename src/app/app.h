@@ -18,13 +18,14 @@ struct BuildSettings {
 };
 
 class App {
-public:
+  public:
     explicit App(Services& svc, Trace* trace = nullptr,
                  BuildSettings settings = BuildSettings::from_build());
     World& world() { return *world_; }
+    Registry& registry() { return registry_; }  // tests add screens of their own
     Globals& globals() { return globals_; }
 
-private:
+  private:
     Registry registry_;
     Globals globals_;
     std::unique_ptr<World> world_;

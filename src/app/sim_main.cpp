@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
     };
     auto centre_of = [&](const std::string& name, float& x, float& y) {
         Object* o = world.find_named(name);
-        if (!o) fail("no object named '" + name + "' on screen " + std::string(world.screen_name()));
+        if (!o)
+            fail("no object named '" + name + "' on screen " + std::string(world.screen_name()));
         x = o->box.cx();
         y = o->box.cy();
     };

@@ -5,8 +5,8 @@
 
 namespace ronda::content {
 namespace data {
-#define RONDA_BANK(sym)                     \
-    extern const unsigned char sym[];       \
+#define RONDA_BANK(sym)               \
+    extern const unsigned char sym[]; \
     extern const std::size_t sym##_size;
 RONDA_BANK(es_words)
 RONDA_BANK(en_words)
@@ -81,7 +81,9 @@ std::span<const std::string_view> bank(BankKind kind, int idioma) {
     return banks().v[static_cast<int>(kind)][idioma - 1];
 }
 
-int pick(Random& rng, int n) { return static_cast<int>(rng.uniform(n)) + 1; }
+int pick(Random& rng, int n) {
+    return static_cast<int>(rng.uniform(n)) + 1;
+}
 
 int draw_one(Random& rng, int n) {
     rng.reseed();

@@ -7,10 +7,12 @@
 namespace ronda::flow {
 namespace {
 
-Globals& g(World& w) { return w.globals(); }
+Globals& g(World& w) {
+    return w.globals();
+}
 
 class Control : public Object {
-public:
+  public:
     Control(std::string_view kind, std::string_view sprite) : Object(kind) {
         this->sprite = std::string(sprite);
     }
@@ -18,7 +20,7 @@ public:
 
 // Language choices act while held, so a touch that slides onto one still picks it.
 class LanguageChoice : public Control {
-public:
+  public:
     LanguageChoice(std::string_view kind, int code)
         : Control(kind, kind == "oesp" ? "sesp" : "sing"), code_(code) {}
     void on_held(World& w) override {
@@ -27,12 +29,12 @@ public:
         w.go_to("menu2");
     }
 
-private:
+  private:
     int code_;
 };
 
 class GoButton : public Control {
-public:
+  public:
     GoButton(std::string_view kind, std::string_view sprite, std::string_view target)
         : Control(kind, sprite), target_(target) {}
     void on_press(World& w) override {
@@ -40,18 +42,18 @@ public:
         w.go_to(target_);
     }
 
-private:
+  private:
     std::string_view target_;
 };
 
 class ExitButton : public Control {
-public:
+  public:
     ExitButton() : Control("obotonsalir", "sbotonsalir") {}
     void on_held(World& w) override { w.end_app(); }  // silent, nothing written
 };
 
 class GameButton : public Control {
-public:
+  public:
     GameButton(std::string_view kind, int code) : Control(kind, "sbotonjuego"), code_(code) {}
     void on_press(World& w) override {
         w.play(Sound::clic);
@@ -59,14 +61,14 @@ public:
         w.go_to(play_screen_for(code_));
     }
 
-private:
+  private:
     int code_;
 };
 
 // Leaves for the main menu 20 frames after its last press; every press clicks and starts the
 // delay over, and the screen keeps running meanwhile.
 class BackButton : public Control {
-public:
+  public:
     BackButton() : Control("obotonvolver", "sbotonvolver") {}
     void on_press(World& w) override {
         w.play(Sound::clic);
@@ -79,8 +81,8 @@ public:
 };
 
 class NewEntryButton : public Control {
-public:
-    NewEntryButton() : Control("obotonnuevotema", "sboton") {}
+  public:
+    NewEntryButton() : Control("obotonnuevotema", "sbotonnuevo") {}
     void on_press(World& w) override {
         w.play(Sound::clic);
         g(w).n = 1;
@@ -97,24 +99,27 @@ Factory make(A... a) {
 
 std::string_view play_screen_for(int juego) {
     switch (juego) {
-        case 3: return "reight";
-        case 5: return "rmovies";
-        default: return "temas";
+        case 3:
+            return "reight";
+        case 5:
+            return "rmovies";
+        default:
+            return "temas";
     }
 }
 
 void register_flow(Registry& reg) {
     reg.add_kind("oesp", make<LanguageChoice>(std::string_view("oesp"), 1));
     reg.add_kind("oing", make<LanguageChoice>(std::string_view("oing"), 2));
-    reg.add_kind("obotoncomenzar", make<GoButton>(std::string_view("obotoncomenzar"),
-                                                  std::string_view("sboton"),
-                                                  std::string_view("menu2")));
-    reg.add_kind("obotonjugar", make<GoButton>(std::string_view("obotonjugar"),
-                                               std::string_view("sboton"),
-                                               std::string_view("menu")));
-    reg.add_kind("obotonajustes", make<GoButton>(std::string_view("obotonajustes"),
-                                                 std::string_view("sbotonchico"),
-                                                 std::string_view("settings")));
+    reg.add_kind("obotoncomenzar",
+                 make<GoButton>(std::string_view("obotoncomenzar"), std::string_view("sboton"),
+                                std::string_view("menu2")));
+    reg.add_kind("obotonjugar",
+                 make<GoButton>(std::string_view("obotonjugar"), std::string_view("sbotonjugar"),
+                                std::string_view("menu")));
+    reg.add_kind("obotonajustes",
+                 make<GoButton>(std::string_view("obotonajustes"), std::string_view("sbotonchico"),
+                                std::string_view("settings")));
     reg.add_kind("obotonsalir", make<ExitButton>());
     reg.add_kind("pictionary", make<GameButton>(std::string_view("pictionary"), 1));
     reg.add_kind("definer", make<GameButton>(std::string_view("definer"), 2));

@@ -12,7 +12,7 @@ constexpr float kTitleX = 30, kTitleY = 36, kTitleW = 300, kTitleH = 160;
 
 // Sets the run's start-up state; nothing else on the start screen touches the globals.
 class ExtraInicio : public Object {
-public:
+  public:
     ExtraInicio() : Object("extrainicio") {}
     void on_create(World& w) override {
         w.globals().e.fill(0);
@@ -30,7 +30,7 @@ void label_on(Canvas& c, const Object& button, std::string_view text) {
 
 // The start button's controller: its labels are Spanish in every language.
 class ExtraMenu : public Object {
-public:
+  public:
     ExtraMenu() : Object("extramenu") {}
     void on_draw(World& w, Canvas& c) override {
         c.image("sfondo1", 30, 36, 300, 160);
@@ -55,7 +55,7 @@ constexpr std::array<GameLabel, 5> kGames{{
 
 // Draws both the main menu and the game menu; what it finds on the screen decides what shows.
 class ExtraMenu2 : public Object {
-public:
+  public:
     ExtraMenu2() : Object("extramenu2") {}
     void on_draw(World& w, Canvas& c) override {
         const int idioma = w.globals().idioma;
@@ -83,7 +83,7 @@ public:
                 c.image(game.icon, b->box.x - 14, b->box.y, b->box.h, b->box.h);
     }
 
-private:
+  private:
     static void icon_in(Canvas& c, const Object& b, std::string_view icon) {
         float s = b.box.h - 16;
         c.image(icon, b.box.x + 10, b.box.y + 8, s, s);  // near the left end
@@ -91,7 +91,7 @@ private:
 };
 
 class RateButton : public Object {
-public:
+  public:
     explicit RateButton(std::string url) : Object("obotonrate"), url_(std::move(url)) {
         sprite = "sbotonchico";
     }
@@ -100,12 +100,12 @@ public:
         w.open_link(url_);  // through the platform, never a shell
     }
 
-private:
+  private:
     std::string url_;
 };
 
 class InstructionsButton : public Object {
-public:
+  public:
     InstructionsButton() : Object("obotoninstrucciones") { sprite = "sinfo"; }
     void on_press(World& w) override { w.play(Sound::clic); }
 };

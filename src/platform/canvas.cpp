@@ -28,7 +28,8 @@ std::vector<std::string> wrap_text(std::string_view text, std::optional<float> w
         if (i == text.size() || text[i] == '\n') {
             size_t end = i;
             if (end > start && text[end - 1] == '\r') --end;
-            if (i < text.size() || start < text.size()) hard.push_back(text.substr(start, end - start));
+            if (i < text.size() || start < text.size())
+                hard.push_back(text.substr(start, end - start));
             start = i + 1;
         }
     }

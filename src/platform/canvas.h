@@ -70,7 +70,7 @@ struct DrawList {
 
 // Current font, colour and alignment, each in force until changed, as handlers expect.
 class Canvas {
-public:
+  public:
     explicit Canvas(DrawList& out) : out_(out) {}
 
     void set_font(Font f) { font_ = f; }
@@ -85,7 +85,7 @@ public:
     void image(std::string_view name, float x, float y, float w, float h);
     void rect(float x0, float y0, float x1, float y1);
 
-private:
+  private:
     DrawList& out_;
     Font font_ = Font::font0;
     Align align_ = Align::left;

@@ -18,7 +18,7 @@ std::string FileStorage::path(std::string_view name) const {
 std::optional<std::string> FileStorage::load(std::string_view name) {
     int fd = ::open(path(name).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return std::nullopt;
@@ -36,11 +36,10 @@ std::optional<std::string> FileStorage::load(std::string_view name) {
     return out;
 }
 
-bool FileStorage::store(std::string_view name, std::string_view bytes) {
-    std::string target = path(name);
-    std::string tmp = target + ".tmp";
+std::optional<std::string> FileStorage::write_temp(std::string_view name, std::string_view bytes) {
+    std::string tmp = path(name) + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) return std::nullopt;
     size_t done = 0;
     bool ok = true;
     while (done < bytes.size()) {
@@ -54,9 +53,22 @@ bool FileStorage::store(std::string_view name, std::string_view bytes) {
     }
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        return std::nullopt;
+    }
+    return tmp;
+}
+
+bool FileStorage::commit(const std::string& temp, std::string_view name) {
+    if (std::rename(temp.c_str(), path(name).c_str()) == 0) return true;
+    std::remove(temp.c_str());
+    return false;
+}
+
+bool FileStorage::store(std::string_view name, std::string_view bytes) {
+    auto tmp = write_temp(name, bytes);
+    return tmp && commit(*tmp, name);
 }
 
 }  // namespace ronda

@@ -11,16 +11,21 @@
 namespace ronda {
 
 class FileStorage : public Storage {
-public:
+  public:
     explicit FileStorage(std::string dir) : dir_(std::move(dir)) {}
     std::optional<std::string> load(std::string_view name) override;
     bool store(std::string_view name, std::string_view bytes) override;
     const std::string& dir() const { return dir_; }
 
-    // Files larger than this are not read: the settings file is a few bytes.
-    static constexpr std::size_t kMaxBytes = 64 * 1024;
+    // The two halves of store(): write and flush the temporary file, then rename it over
+    // the target. Apart so a test can stop between them, as a crash would.
+    std::optional<std::string> write_temp(std::string_view name, std::string_view bytes);
+    bool commit(const std::string& temp, std::string_view name);
 
-private:
+    // Files larger than this are not read: the settings file is a few bytes.
+    static constexpr std::size_t kMaxBytes = 1024 * 1024;
+
+  private:
     std::string path(std::string_view name) const;
     std::string dir_;
 };

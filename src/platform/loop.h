@@ -9,7 +9,7 @@ namespace ronda {
 inline constexpr int kFramesPerSecond = 30;
 
 class FrameClock {
-public:
+  public:
     // Frames due after `elapsed_ns` more nanoseconds. A gap longer than `max_catch_up`
     // frames (a suspended laptop, a hidden tab) is clamped instead of replayed in a burst.
     int advance(std::int64_t elapsed_ns, int max_catch_up = kFramesPerSecond * 5) {
@@ -31,7 +31,7 @@ public:
         return (kSecond - acc_ + kFramesPerSecond - 1) / kFramesPerSecond;
     }
 
-private:
+  private:
     std::int64_t acc_ = 0;
 };
 

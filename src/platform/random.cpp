@@ -15,12 +15,13 @@ double uniform_below(std::mt19937_64& rng, double bound) {
 void ClockRandom::reseed() {
     std::random_device dev;
     std::uint64_t seed = (static_cast<std::uint64_t>(dev()) << 32) ^ dev();
-    seed ^= static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    seed ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     rng_.seed(seed);
 }
 
-double ClockRandom::uniform(double bound) { return uniform_below(rng_, bound); }
+double ClockRandom::uniform(double bound) {
+    return uniform_below(rng_, bound);
+}
 
 void SeededRandom::reseed() {
     // splitmix64 of (seed, n): well-spread seeds from consecutive counters.

@@ -11,20 +11,20 @@
 namespace ronda {
 
 class ClockRandom : public Random {
-public:
+  public:
     void reseed() override;
     double uniform(double bound) override;
 
-protected:
+  protected:
     std::mt19937_64 rng_{0};
 };
 
 class SeededRandom : public ClockRandom {
-public:
+  public:
     explicit SeededRandom(std::uint64_t seed) : seed_(seed) {}
     void reseed() override;
 
-private:
+  private:
     std::uint64_t seed_;
     std::uint64_t reseeds_ = 0;
 };

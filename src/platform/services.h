@@ -12,14 +12,14 @@ enum class Sound { clic, muestrapalabra, fallo };
 std::string_view sound_name(Sound s);
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     virtual void play(Sound s) = 0;
 };
 
 // Reseedable source of uniform reals in [0, bound).
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     virtual void reseed() = 0;
     virtual double uniform(double bound) = 0;
@@ -29,21 +29,21 @@ public:
 // a backend only loads and stores. store() must replace the old bytes atomically and report
 // failure instead of leaving half a file.
 class Storage {
-public:
+  public:
     virtual ~Storage() = default;
     virtual std::optional<std::string> load(std::string_view name) = 0;
     virtual bool store(std::string_view name, std::string_view bytes) = 0;
 };
 
 class Links {
-public:
+  public:
     virtual ~Links() = default;
     virtual void open(const std::string& url) = 0;
 };
 
 // A mobile banner-advertising service acting on the one banner the app adds. Display pixels.
 class Ads {
-public:
+  public:
     virtual ~Ads() = default;
     virtual void add_banner(const std::string& unit_id, int kind) = 0;
     virtual double banner_width() = 0;
@@ -52,14 +52,14 @@ public:
 };
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     virtual int width_px() const = 0;
     virtual int height_px() const = 0;
 };
 
 class DebugLog {
-public:
+  public:
     virtual ~DebugLog() = default;
     virtual void line(std::string_view text) = 0;
 };

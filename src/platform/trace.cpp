@@ -7,9 +7,12 @@ namespace ronda {
 
 std::string_view sound_name(Sound s) {
     switch (s) {
-        case Sound::clic: return "clic";
-        case Sound::muestrapalabra: return "muestrapalabra";
-        case Sound::fallo: return "fallo";
+        case Sound::clic:
+            return "clic";
+        case Sound::muestrapalabra:
+            return "muestrapalabra";
+        case Sound::fallo:
+            return "fallo";
     }
     return "?";
 }
@@ -18,11 +21,21 @@ std::string json_string(std::string_view s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -50,14 +63,24 @@ void Trace::raw(std::string_view body) {
     lines_.push_back("{\"frame\":" + std::to_string(frame_) + "," + std::string(body) + "}");
 }
 
-void Trace::screen(std::string_view name) { raw("\"screen\":" + json_string(name)); }
-void Trace::sound(Sound s) { raw("\"sound\":" + json_string(sound_name(s))); }
-void Trace::log(std::string_view text) { raw("\"log\":" + json_string(text)); }
-void Trace::url(std::string_view u) { raw("\"url\":" + json_string(u)); }
+void Trace::screen(std::string_view name) {
+    raw("\"screen\":" + json_string(name));
+}
+void Trace::sound(Sound s) {
+    raw("\"sound\":" + json_string(sound_name(s)));
+}
+void Trace::log(std::string_view text) {
+    raw("\"log\":" + json_string(text));
+}
+void Trace::url(std::string_view u) {
+    raw("\"url\":" + json_string(u));
+}
 void Trace::banner(double x, double y) {
     raw("\"banner\":{\"x\":" + json_number(x) + ",\"y\":" + json_number(y) + "}");
 }
-void Trace::exit() { raw("\"exit\":true"); }
+void Trace::exit() {
+    raw("\"exit\":true");
+}
 
 std::vector<std::string> Trace::take() {
     std::vector<std::string> out;

@@ -13,7 +13,7 @@ namespace ronda {
 std::string json_string(std::string_view utf8);  // quoted, escaped JSON string
 
 class Trace {
-public:
+  public:
     void set_frame(long f) { frame_ = f; }
     long frame() const { return frame_; }
 
@@ -28,7 +28,7 @@ public:
     // Lines recorded since the last call.
     std::vector<std::string> take();
 
-private:
+  private:
     long frame_ = 0;
     std::vector<std::string> lines_;
 };

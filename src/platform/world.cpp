@@ -43,7 +43,9 @@ void Registry::add_kind(std::string_view kind, Factory f) {
     kinds_.emplace_back(std::string(kind), std::move(f));
 }
 
-void Registry::add_screen(ScreenDef s) { screens_.push_back(std::move(s)); }
+void Registry::add_screen(ScreenDef s) {
+    screens_.push_back(std::move(s));
+}
 
 std::unique_ptr<Object> Registry::make(std::string_view kind) const {
     for (auto& [k, f] : kinds_)
@@ -98,7 +100,9 @@ void World::restart() {
     request_screen_ = screen_;
 }
 
-void World::end_app() { request_ = Request::exit; }
+void World::end_app() {
+    request_ = Request::exit;
+}
 
 void World::play(Sound s) {
     events_.sounds.push_back(s);
@@ -113,9 +117,8 @@ void World::open_link(const std::string& url) {
 }
 
 int World::count(std::string_view kind) const {
-    return static_cast<int>(std::count_if(objects_.begin(), objects_.end(), [&](auto& o) {
-        return o->alive_ && o->kind() == kind;
-    }));
+    return static_cast<int>(std::count_if(objects_.begin(), objects_.end(),
+                                          [&](auto& o) { return o->alive_ && o->kind() == kind; }));
 }
 
 Object* World::the(std::string_view kind) {
@@ -144,15 +147,23 @@ Object& World::spawn(std::string_view kind, float x, float y) {
     return ref;
 }
 
-void World::remove(Object& o) { o.alive_ = false; }
+void World::remove(Object& o) {
+    o.alive_ = false;
+}
 
 void World::sweep() {
     std::erase_if(objects_, [](auto& o) { return !o->alive_; });
 }
 
-void World::touch_down(float x, float y) { touch_queue_.push_back({TouchEvent::down, x, y}); }
-void World::touch_move(float x, float y) { touch_queue_.push_back({TouchEvent::move, x, y}); }
-void World::touch_up() { touch_queue_.push_back({TouchEvent::up, 0, 0}); }
+void World::touch_down(float x, float y) {
+    touch_queue_.push_back({TouchEvent::down, x, y});
+}
+void World::touch_move(float x, float y) {
+    touch_queue_.push_back({TouchEvent::move, x, y});
+}
+void World::touch_up() {
+    touch_queue_.push_back({TouchEvent::up, 0, 0});
+}
 
 void World::apply_request() {
     Request r = request_;

@@ -39,7 +39,7 @@ struct Path {
 };
 
 class Object {
-public:
+  public:
     explicit Object(std::string_view kind) : kind_(kind) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -63,7 +63,7 @@ public:
     void set_timer(int frames) { timer = frames; }
     void start_path(const Path* p, float speed);
 
-private:
+  private:
     friend class World;
     std::string_view kind_;
     bool alive_ = true;
@@ -85,14 +85,14 @@ using Factory = std::function<std::unique_ptr<Object>()>;
 
 // Which kinds exist and what stands on each screen. Supplied by the app, not the platform.
 class Registry {
-public:
+  public:
     void add_kind(std::string_view kind, Factory f);
     void add_screen(ScreenDef s);
     std::unique_ptr<Object> make(std::string_view kind) const;
     const ScreenDef* screen(std::string_view name) const;
     const std::vector<ScreenDef>& screens() const { return screens_; }
 
-private:
+  private:
     std::vector<std::pair<std::string, Factory>> kinds_;
     std::vector<ScreenDef> screens_;
 };
@@ -106,7 +106,7 @@ struct FrameEvents {
 };
 
 class World {
-public:
+  public:
     World(const Registry& reg, Services& svc, Globals& g, Trace* trace = nullptr);
     ~World();
 
@@ -154,7 +154,7 @@ public:
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
     Object* find_named(std::string_view kind) { return first(kind); }
 
-private:
+  private:
     enum class Request { none, go, restart, exit };
     void enter(std::string_view screen);
     bool pending() const { return request_ != Request::none; }

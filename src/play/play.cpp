@@ -20,36 +20,47 @@ constexpr float kRulesWrap = 345;
 // The scoreboard: two rows of three cells above the title band.
 constexpr float kCellW = 120, kRowH = 112, kBoardTop = 8;
 constexpr float kScoreButtonW = 38, kScoreButtonH = 44;
-float cell_x(int team) { return kCellW * (team % 3); }
-float cell_y(int team) { return kBoardTop + kRowH * (team / 3); }
+float cell_x(int team) {
+    return kCellW * (team % 3);
+}
+float cell_y(int team) {
+    return kBoardTop + kRowH * (team / 3);
+}
 
 // Arrows bob back and forth along these, at one unit a frame.
 const Path kHintPath{{{0, 0}, {14, 0}, {0, 0}}};
 const Path kHintPath2{{{0, 0}, {0, 12}, {0, 0}}};
 
 // Created in this order: team 1 plus, team 1 minus, team 2 plus, ...
-constexpr std::array<std::string_view, 12> kScoreKinds{
-    "oe1mas", "oe1menos", "oe2mas", "oe2menos", "oe3mas", "oe3menos",
-    "oe4mas", "oe4menos", "oe5mas", "oe5menos", "oe6mas", "oe6menos"};
+constexpr std::array<std::string_view, 12> kScoreKinds{"oe1mas", "oe1menos", "oe2mas", "oe2menos",
+                                                       "oe3mas", "oe3menos", "oe4mas", "oe4menos",
+                                                       "oe5mas", "oe5menos", "oe6mas", "oe6menos"};
 
-constexpr std::array<std::string_view, 3> kControllerKinds{"extratemas", "extraeight", "extramovies"};
+constexpr std::array<std::string_view, 3> kControllerKinds{"extratemas", "extraeight",
+                                                           "extramovies"};
 
 struct GameText {
     std::string_view name, icon;
 };
 GameText game_text(int juego) {
     switch (juego) {
-        case 1: return {"PICTIONARY", "spictionary"};
-        case 2: return {"DEFINER", "sdefiner"};
-        case 3: return {"EIGHT WORDS", "seight"};
-        case 4: return {"PASSWORD", "spassword"};
-        case 5: return {"MOVIES", "smovies"};
-        default: return {"", ""};
+        case 1:
+            return {"PICTIONARY", "spictionary"};
+        case 2:
+            return {"DEFINER", "sdefiner"};
+        case 3:
+            return {"EIGHT WORDS", "seight"};
+        case 4:
+            return {"PASSWORD", "spassword"};
+        case 5:
+            return {"MOVIES", "smovies"};
+        default:
+            return {"", ""};
     }
 }
 
 class Controller : public Object {
-public:
+  public:
     Controller(std::string_view kind, content::BankKind bank, bool five)
         : Object(kind), bank_kind_(bank), five_(five) {}
 
@@ -107,10 +118,10 @@ public:
     int mostrar = 0;
     double tiempo = 0;
 
-protected:
+  protected:
     virtual std::string_view new_entry_label(int juego, bool es) const = 0;
 
-private:
+  private:
     void draw_display(World& w, Canvas& c) {
         const auto& g = w.globals();
         const bool es = g.idioma == 1;
@@ -204,11 +215,11 @@ private:
 };
 
 class ExtraTemas : public Controller {
-public:
+  public:
     static constexpr std::string_view kKind = "extratemas";
     ExtraTemas() : Controller(kKind, content::BankKind::words, true) {}
 
-protected:
+  protected:
     std::string_view new_entry_label(int juego, bool es) const override {
         if (juego == 4) return es ? "MÁS PALABRAS" : "NEW WORDS";
         return es ? "NUEVA PALABRA" : "NEW WORD";
@@ -216,22 +227,22 @@ protected:
 };
 
 class ExtraEight : public Controller {
-public:
+  public:
     static constexpr std::string_view kKind = "extraeight";
     ExtraEight() : Controller(kKind, content::BankKind::topics, false) {}
 
-protected:
+  protected:
     std::string_view new_entry_label(int, bool es) const override {
         return es ? "NUEVO TEMA" : "NEW TOPIC";
     }
 };
 
 class ExtraMovies : public Controller {
-public:
+  public:
     static constexpr std::string_view kKind = "extramovies";
     ExtraMovies() : Controller(kKind, content::BankKind::movies, false) {}
 
-protected:
+  protected:
     std::string_view new_entry_label(int, bool es) const override {
         return es ? "NUEVA PELÍCULA" : "NEW MOVIE";
     }
@@ -239,7 +250,7 @@ protected:
 
 // Starts the round on its first press and stops it on every later one.
 class Circle : public Object {
-public:
+  public:
     Circle() : Object("ocirculo") { sprite = "scirculo"; }
     void on_press(World& w) override {
         if (activo == 0) {
@@ -261,19 +272,19 @@ public:
 };
 
 class WordBox : public Object {
-public:
+  public:
     WordBox() : Object("orecuadrob") { sprite = "srecuadro"; }
 };
 
 class Arrow : public Object {
-public:
+  public:
     Arrow() : Object("oflecha") { sprite = "sflecha"; }
     void on_create(World&) override { start_path(&kHintPath, 1); }
 };
 
 // Shows once the watched count is at or below 0, and stays shown.
 class Arrow2 : public Object {
-public:
+  public:
     Arrow2() : Object("oflecha2") { sprite = "sflecha2"; }
     void on_create(World&) override {
         start_path(&kHintPath2, 1);
@@ -287,7 +298,7 @@ public:
 };
 
 class PanelToggle : public Object {
-public:
+  public:
     PanelToggle() : Object("obotonjuego") { sprite = "sbotonpanel"; }
     void on_press(World& w) override {
         w.play(Sound::clic);
@@ -297,8 +308,9 @@ public:
 };
 
 class ScoreButton : public Object {
-public:
-    ScoreButton(std::string_view kind, int team, int delta) : Object(kind), team_(team), delta_(delta) {
+  public:
+    ScoreButton(std::string_view kind, int team, int delta)
+        : Object(kind), team_(team), delta_(delta) {
         sprite = delta > 0 ? "smas" : "smenos";
         box.w = kScoreButtonW;
         box.h = kScoreButtonH;
@@ -308,7 +320,7 @@ public:
         if (w.globals().n == 0) w.remove(*this);
     }
 
-private:
+  private:
     int team_, delta_;
 };
 

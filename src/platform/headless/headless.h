@@ -12,13 +12,13 @@
 namespace ronda::headless {
 
 class SilentAudio : public Audio {
-public:
+  public:
     void play(Sound s) override { played.push_back(s); }
     std::vector<Sound> played;
 };
 
 class MemoryStorage : public Storage {
-public:
+  public:
     std::optional<std::string> load(std::string_view name) override;
     bool store(std::string_view name, std::string_view bytes) override;
     std::map<std::string, std::string, std::less<>> files;
@@ -26,13 +26,13 @@ public:
 };
 
 class RecordingLinks : public Links {
-public:
+  public:
     void open(const std::string& url) override { opened.push_back(url); }
     std::vector<std::string> opened;
 };
 
 class RecordingAds : public Ads {
-public:
+  public:
     RecordingAds(double w, double h, Trace* trace) : w_(w), h_(h), trace_(trace) {}
     void add_banner(const std::string& unit_id, int kind) override;
     double banner_width() override { return w_; }
@@ -45,28 +45,28 @@ public:
     bool moved = false;
     double x = 0, y = 0;
 
-private:
+  private:
     double w_, h_;
     Trace* trace_;
 };
 
 class FixedDisplay : public Display {
-public:
+  public:
     FixedDisplay(int w, int h) : w_(w), h_(h) {}
     int width_px() const override { return w_; }
     int height_px() const override { return h_; }
 
-private:
+  private:
     int w_, h_;
 };
 
 class RecordingLog : public DebugLog {
-public:
+  public:
     explicit RecordingLog(Trace* trace) : trace_(trace) {}
     void line(std::string_view text) override;
     std::vector<std::string> lines;
 
-private:
+  private:
     Trace* trace_;
 };
 
