@@ -1,0 +1,238 @@
+// The round time: its store in data.ini, and the settings screen's plus and minus.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "harness.h"
+#include "platform/file_storage.h"
+#include "play/play.h"
+#include "settings/settings.h"
+
+namespace ronda::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Settings : Harness {
+    explicit Settings(std::optional<std::string> file = std::nullopt, int idioma = 2) {
+        if (file) storage.files["data.ini"] = *file;
+        if (idioma) choose_language(idioma);
+        tap("obotonajustes");
+        run(1);
+    }
+    double stored() { return settings::read_round_time(storage); }
+    std::string value_shown() {
+        for (auto& t : texts())
+            if (t.color == palette::ink && t.y > 100 && t.y < 220) return t.text;
+        return "";
+    }
+};
+
+TEST(RoundTimeStore, ReadsDefaultsAndValues) {
+    struct Case {
+        std::string text;
+        double want;
+    } cases[] = {
+        {"", 60},
+        {"garbage \x01\x02\xff", 60},
+        {"[Otra]\ntiempo=90\n", 60},
+        {"[Datos]\nvolumen=3\n", 60},
+        {"[Datos]\ntiempo=abc\n", 60},
+        {"[Datos]\ntiempo=1e999\n", 60},
+        {"[Datos]\ntiempo=nan\n", 60},
+        {"[Datos]\ntiempo=0x20\n", 60},
+        {"[Datos]\ntiempo=\n", 60},
+        {"[Datos]\ntiempo=75\n", 75},
+        {"[Datos]\r\ntiempo = 120\r\n", 120},
+        {"; note\n[Datos]\ntiempo=12.5\n", 12.5},
+        {"[Datos]\ntiempo=-15\n", -15},
+        {"[Datos]\ntiempo=\"45\"\n", 60},
+    };
+    for (auto& c : cases) EXPECT_EQ(settings::parse_round_time(c.text), c.want) << c.text;
+    headless::MemoryStorage empty;
+    EXPECT_EQ(settings::read_round_time(empty), 60);
+}
+
+TEST(RoundTimeStore, WritingKeepsEverythingElse) {
+    headless::MemoryStorage s;
+    s.files["data.ini"] =
+        "; made by hand\n[Datos]\n; the round\ntiempo=60\nvolumen=3\n\n[Extra]\nclave=valor\n";
+    ASSERT_TRUE(settings::write_round_time(s, 75));
+    const std::string& out = s.files["data.ini"];
+    EXPECT_EQ(settings::parse_round_time(out), 75);
+    for (auto keep : {"; made by hand", "; the round", "volumen=3", "[Extra]", "clave=valor"})
+        EXPECT_NE(out.find(keep), std::string::npos) << keep << " lost in:\n" << out;
+    ASSERT_TRUE(settings::write_round_time(s, 12.25));
+    EXPECT_EQ(settings::read_round_time(s), 12.25) << "a fraction reads back as written";
+}
+
+TEST(SettingsScreen, FirstRunShowsSixtyAndFirstPlusWritesSeventyFive) {
+    Settings h;
+    EXPECT_EQ(h.value_shown(), "60");
+    EXPECT_TRUE(h.storage.files.empty());
+    h.tap("osuma");
+    h.run(10);
+    EXPECT_EQ(h.stored(), 75);
+    EXPECT_EQ(h.value_shown(), "75");
+}
+
+TEST(SettingsScreen, OneChangePerHoldInTheTenthFrameAfterIt) {
+    for (int len : {1, 2, 9, 10, 45}) {
+        Settings h;
+        h.down("osuma");
+        for (int k = 0; k < len; ++k) {
+            h.run(1);
+            EXPECT_EQ(h.value_shown(), "60") << "held " << len;
+        }
+        h.up();
+        h.run(9);
+        EXPECT_EQ(h.stored(), 60) << len;
+        h.run(1);
+        EXPECT_EQ(h.stored(), 75) << len;
+        EXPECT_EQ(h.value_shown(), "75") << "shows in the frame it lands";
+        h.run(30);
+        EXPECT_EQ(h.stored(), 75) << len;
+    }
+}
+
+TEST(SettingsScreen, TapsBoundsAndSeparateTimers) {
+    struct Case {
+        std::string name;
+        std::optional<std::string> file;
+        std::vector<std::pair<std::string, int>> taps;  // control, frames to wait after it
+        double want;
+    } cases[] = {
+        {"two quick taps give one change", std::nullopt, {{"osuma", 3}, {"osuma", 20}}, 75},
+        {"second tap lands in the change frame", std::nullopt, {{"osuma", 9}, {"osuma", 20}}, 90},
+        {"two spaced taps give two", std::nullopt, {{"osuma", 15}, {"osuma", 15}}, 90},
+        {"plus then minus ends where it began", std::nullopt, {{"osuma", 2}, {"oresta", 20}}, 60},
+        {"300 is the top", "[Datos]\ntiempo=300\n", {{"osuma", 15}}, 300},
+        {"15 is the bottom", "[Datos]\ntiempo=15\n", {{"oresta", 15}}, 15},
+        {"299 goes to 314 once", "[Datos]\ntiempo=299\n", {{"osuma", 15}, {"osuma", 15}}, 314},
+        {"314 minus gives 299", "[Datos]\ntiempo=314\n", {{"oresta", 15}}, 299},
+        {"16 minus gives 1, then nothing",
+         "[Datos]\ntiempo=16\n",
+         {{"oresta", 15}, {"oresta", 15}},
+         1},
+        {"400 minus gives 385", "[Datos]\ntiempo=400\n", {{"oresta", 15}}, 385},
+        {"0 plus gives 15", "[Datos]\ntiempo=0\n", {{"osuma", 15}}, 15},
+    };
+    for (auto& c : cases) {
+        Settings h(c.file);
+        for (auto& [control, wait] : c.taps) {
+            h.tap(control);
+            h.run(wait);
+        }
+        EXPECT_EQ(h.stored(), c.want) << c.name;
+    }
+}
+
+TEST(SettingsScreen, ChangeLandsBeforeBackLeaves) {
+    Settings h;
+    h.tap("osuma");
+    h.tap("obotonvolver");
+    while (h.world().screen_name() == "settings") {
+        h.run(1);
+        if (h.world().screen_name() == "settings") continue;
+        EXPECT_EQ(h.stored(), 75);
+    }
+    EXPECT_EQ(h.stored(), 75);
+    h.open_game("pictionary");
+    EXPECT_EQ(play::play_state(h.world())->tiempo, 75);
+}
+
+TEST(SettingsScreen, TitleAndLabelsPerLanguage) {
+    struct Case {
+        int idioma;
+        std::vector<std::string> dark;
+    } cases[] = {{1, {"60", "AJUSTES", "VOLVER"}}, {2, {"60", "SETTINGS", "GO BACK"}}};
+    for (auto& c : cases) {
+        Settings h(std::nullopt, c.idioma);
+        std::vector<std::string> dark, light;
+        for (auto& t : h.texts()) (t.color == palette::ink ? dark : light).push_back(t.text);
+        EXPECT_EQ(dark, c.dark);
+        EXPECT_EQ(light, std::vector<std::string>(c.dark.begin(), c.dark.begin() + 2))
+            << "value and title have a light copy, the back label has none";
+        EXPECT_TRUE(h.shows_image("sreloj"));
+    }
+}
+
+TEST(SettingsScreen, NoLanguageShowsClockAndValueOnly) {
+    Harness h;
+    h.run(1);
+    h.world().go_to("settings");  // the menus never lead here without a language
+    h.run(2);
+    EXPECT_TRUE(h.shows_image("sreloj"));
+    std::vector<std::string> texts;
+    for (auto& t : h.texts()) texts.push_back(t.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"60", "60"}));
+}
+
+TEST(SettingsScreen, FailedWritesChangeNothingAndNeverStopTheApp) {
+    Settings h(std::string("[Datos]\ntiempo=90\n"));
+    h.storage.fail_writes = true;
+    h.tap("osuma");
+    h.run(15);
+    EXPECT_EQ(h.value_shown(), "90");
+    EXPECT_FALSE(h.world().ended());
+}
+
+// The real files: atomic replacement, odd paths, and a crash before the rename.
+struct Folder : ::testing::Test {
+    Folder() {
+        dir = fs::temp_directory_path() /
+              ("ronda-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~Folder() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(Folder, StoreAndLoadThroughTheDisk) {
+    FileStorage s(dir.string());
+    EXPECT_EQ(settings::read_round_time(s), 60);
+    ASSERT_TRUE(settings::write_round_time(s, 105));
+    EXPECT_EQ(settings::read_round_time(s), 105);
+    EXPECT_FALSE(fs::exists(dir / "data.ini.tmp"));
+}
+
+TEST_F(Folder, AWriteInterruptedBeforeTheRenameLeavesTheOldValue) {
+    FileStorage s(dir.string());
+    ASSERT_TRUE(settings::write_round_time(s, 45));
+    auto tmp = s.write_temp("data.ini", "[Datos]\ntiempo=90\n");
+    ASSERT_TRUE(tmp);  // ... and the app dies here
+    FileStorage after(dir.string());
+    EXPECT_EQ(settings::read_round_time(after), 45);
+    ASSERT_TRUE(settings::write_round_time(after, 30));  // a stale temp file is no obstacle
+    EXPECT_EQ(settings::read_round_time(after), 30);
+}
+
+TEST_F(Folder, OddPlacesReadAsDefaultAndNeverCrash) {
+    fs::create_directories(dir / "asdir" / "data.ini");
+    FileStorage as_dir((dir / "asdir").string());
+    EXPECT_EQ(settings::read_round_time(as_dir), 60);
+    EXPECT_FALSE(settings::write_round_time(as_dir, 75));
+    EXPECT_TRUE(fs::is_directory(dir / "asdir" / "data.ini"));
+
+    std::ofstream(dir / "plainfile") << "x";
+    FileStorage unwritable((dir / "plainfile" / "sub").string());  // a file as parent
+    EXPECT_EQ(settings::read_round_time(unwritable), 60);
+    EXPECT_FALSE(settings::write_round_time(unwritable, 75));
+
+    {
+        std::ofstream big(dir / "data.ini", std::ios::binary);
+        std::string junk(3 * 1024 * 1024, '\0');
+        for (size_t k = 0; k < junk.size(); ++k) junk[k] = static_cast<char>(k * 131);
+        big << junk;
+    }
+    FileStorage huge(dir.string());
+    EXPECT_EQ(settings::read_round_time(huge), 60);
+}
+
+}  // namespace
+}  // namespace ronda::testing
