@@ -3,19 +3,22 @@
 namespace ronda::flow::layout {
 
 const std::vector<ScreenDef>& screens() {
-    // The play screens share one arrangement; only the controller differs.
-    auto play = [](std::string_view name, std::string_view controller) {
-        return ScreenDef{name,
-                         {
-                             {controller, {0, 0, 0, 0}},
-                             {"obotonjuego", {306, 243, 46, 38}},
-                             {"orecuadrob", {16, 288, 328, 128}},
-                             {"ocirculo", {136, 422, 88, 88}},
-                             {"oflecha", {62, 448, 48, 36}},
-                             {"oflecha2", {124, 468, 48, 36}},
-                             {"obotonnuevotema", {16, 520, 214, 46}},
-                             {"obotonvolver", {238, 520, 106, 46}},
-                         }};
+    // The play screens share one arrangement; only the controller differs. The second
+    // hint arrow (to the new-entry button once the count is out) watches the counts of the
+    // word and topic screens only, so the film screen goes without it.
+    auto play = [](std::string_view name, std::string_view controller, bool arrow2) {
+        ScreenDef s{name,
+                    {
+                        {controller, {0, 0, 0, 0}},
+                        {"obotonjuego", {306, 243, 46, 38}},
+                        {"orecuadrob", {16, 288, 328, 128}},
+                        {"ocirculo", {136, 422, 88, 88}},
+                        {"oflecha", {62, 448, 48, 36}},
+                        {"obotonnuevotema", {16, 520, 214, 46}},
+                        {"obotonvolver", {238, 520, 106, 46}},
+                    }};
+        if (arrow2) s.placements.push_back({"oflecha2", {28, 466, 48, 36}});
+        return s;
     };
     static const std::vector<ScreenDef> all = {
         // Start screen: the only place a language is chosen. It also holds the banner
@@ -59,9 +62,9 @@ const std::vector<ScreenDef>& screens() {
              {"osuma", {200, 226, 120, 56}},
              {"obotonvolver", {110, 500, 140, 50}},
          }},
-        play("temas", "extratemas"),
-        play("reight", "extraeight"),
-        play("rmovies", "extramovies"),
+        play("temas", "extratemas", true),
+        play("reight", "extraeight", true),
+        play("rmovies", "extramovies", false),
     };
     return all;
 }
