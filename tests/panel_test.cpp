@@ -75,7 +75,8 @@ TEST(Panel, RulesTextFollowsGameAndLanguage) {
             p.tap("obotonjuego");
             std::string_view text = content::rules(c.juego, idioma);
             ASSERT_FALSE(text.empty());
-            EXPECT_EQ(text.substr(0, 8), idioma == 1 ? "REGLAS\r\n" : "RULES\r\n");
+            std::string_view heading = idioma == 1 ? "REGLAS\r\n" : "RULES\r\n";
+            EXPECT_EQ(text.substr(0, heading.size()), heading);
             bool found = false;
             for (auto& t : p.texts())
                 if (t.text == text) {
