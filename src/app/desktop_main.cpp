@@ -1,0 +1,161 @@
+// ronda: the desktop app. SDL2 window, fonts from the system, art from assets/.
+//   ronda [--data-dir DIR] [--trace FILE] [--seed N] [--size WxH]
+// --trace writes the simulator's event lines as they happen, so a run driven from outside
+// (a test clicking in the window) can be checked line by line.
+#include <SDL.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app.h"
+#include "platform/file_storage.h"
+#include "platform/random.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/desktop.h"
+#include "platform/sdl/services.h"
+#include "platform/trace.h"
+
+namespace {
+
+using namespace ronda;
+
+[[noreturn]] void usage(const std::string& msg) {
+    std::fprintf(stderr,
+                 "ronda: %s\nusage: ronda [--data-dir DIR] [--trace FILE] [--seed N] "
+                 "[--size WxH]\n",
+                 msg.c_str());
+    std::exit(2);
+}
+
+bool parse_size(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    char* end = nullptr;
+    long a = std::strtol(s.c_str(), &end, 10);
+    if (end != s.c_str() + x) return false;
+    long b = std::strtol(s.c_str() + x + 1, &end, 10);
+    if (*end != '\0' || a < 90 || b < 160 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+// Installed: bin/ronda finds share/ronda/assets beside it. In the build tree: the sources'.
+std::string asset_dir() {
+    std::string found = RONDA_ASSET_DIR;
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path installed = std::filesystem::path(base) / "../share/ronda/assets";
+        SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::exists(installed / "titulo.svg", ec))
+            found = installed.lexically_normal().string();
+    }
+    return found;
+}
+
+std::string default_data_dir() {
+    std::string dir;
+    if (char* p = SDL_GetPrefPath("Ronda", "ronda")) {  // made if missing
+        dir = p;
+        SDL_free(p);
+    }
+    return dir;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sdl::DesktopOptions opt;
+    std::string data_dir, trace_path;
+    std::optional<std::uint64_t> seed;
+    for (int k = 1; k < argc; ++k) {
+        std::string a = argv[k];
+        auto value = [&]() -> std::string {
+            if (k + 1 >= argc) usage("missing value for " + a);
+            return argv[++k];
+        };
+        if (a == "--data-dir") {
+            data_dir = value();
+        } else if (a == "--trace") {
+            trace_path = value();
+        } else if (a == "--seed") {
+            std::string v = value();
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || errno != 0) usage("bad seed: " + v);
+            seed = s;
+        } else if (a == "--size") {
+            if (!parse_size(value(), opt.width, opt.height))
+                usage("bad --size, expected WxH (at least 90x160)");
+        } else if (a == "-h" || a == "--help") {
+            usage("the party-game companion");
+        } else {
+            usage("unknown argument " + a);
+        }
+    }
+
+    if (data_dir.empty()) data_dir = default_data_dir();
+    if (data_dir.empty()) {
+        std::fprintf(stderr, "ronda: no folder for data.ini: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(data_dir, ec);  // a failure shows as unsaved settings
+
+    std::unique_ptr<Trace> trace;
+    FILE* trace_file = nullptr;
+    if (!trace_path.empty()) {
+        trace_file = std::fopen(trace_path.c_str(), "w");
+        if (!trace_file) {
+            std::fprintf(stderr, "ronda: cannot write %s\n", trace_path.c_str());
+            return 1;
+        }
+        trace = std::make_unique<Trace>();
+    }
+    auto flush_trace = [&] {
+        if (!trace) return;
+        for (const std::string& line : trace->take()) {
+            std::fputs(line.c_str(), trace_file);
+            std::fputc('\n', trace_file);
+        }
+        std::fflush(trace_file);
+    };
+
+    opt.asset_dir = asset_dir();
+    auto desktop = sdl::Desktop::open(opt, trace.get());
+    if (!desktop) return 1;
+
+    sdl::SdlAudio audio;
+    std::unique_ptr<Random> random;
+    if (seed)
+        random = std::make_unique<SeededRandom>(*seed);
+    else
+        random = std::make_unique<ClockRandom>();
+    FileStorage storage(data_dir);
+    sdl::SystemLinks links;
+    sdl::WindowDisplay display(desktop->start_width_px(), desktop->start_height_px());
+    sdl::StderrLog log(trace.get());
+    Services svc{audio, *random, storage, links, desktop->ads(), display, log};
+
+    {
+        app::App app(svc, trace.get());
+        flush_trace();
+        World& world = app.world();
+        sdl::Desktop::Hooks hooks{flush_trace, [&] { audio.open(); }};
+        if (desktop->run(world, hooks) == sdl::Desktop::End::window && trace) {
+            // Closing the window ends the run as the exit button does: nothing more is saved.
+            trace->set_frame(world.frame_number());
+            trace->exit();
+        }
+        flush_trace();
+    }
+    if (trace_file) std::fclose(trace_file);
+    return 0;
+}

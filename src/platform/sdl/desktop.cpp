@@ -1,0 +1,259 @@
+#include "platform/sdl/desktop.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+
+#include "platform/loop.h"
+
+namespace ronda::sdl {
+
+Desktop::Desktop(const DesktopOptions& opt, Trace* trace) : opt_(opt), ads_(trace) {}
+
+std::unique_ptr<Desktop> Desktop::open(const DesktopOptions& opt, Trace* trace) {
+    std::unique_ptr<Desktop> d(new Desktop(opt, trace));
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "ronda: cannot start video: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "ronda: cannot start SDL_ttf: %s\n", TTF_GetError());
+        return nullptr;
+    }
+    d->fonts_ = std::make_unique<Fonts>();
+    if (!d->fonts_->load()) return nullptr;
+    if (std::string missing = d->fonts_->missing_glyphs(); !missing.empty())
+        std::fprintf(stderr, "ronda: the fonts lack%s\n", missing.c_str());
+
+    d->window_ =
+        SDL_CreateWindow("Ronda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
+                         opt.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!d->window_) {
+        std::fprintf(stderr, "ronda: cannot open a window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(d->window_, kCanvasWidth / 4, kCanvasHeight / 4);
+    d->set_icon();
+    // No vsync: the frame clock sets the pace, and a picture goes up only when it changed.
+    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!d->renderer_) {
+        std::fprintf(stderr, "ronda: cannot draw in the window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    d->images_ = std::make_unique<Images>(d->renderer_, opt.asset_dir);
+    d->painter_ = std::make_unique<Painter>(d->renderer_, *d->fonts_, *d->images_);
+    SDL_GetRendererOutputSize(d->renderer_, &d->start_w_, &d->start_h_);
+    d->update_letterbox();
+    return d;
+}
+
+Desktop::~Desktop() {
+    painter_.reset();
+    images_.reset();
+    ads_.forget_texture();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    fonts_.reset();  // faces close before the library does
+    if (TTF_WasInit()) TTF_Quit();
+    FcFini();
+    SDL_Quit();
+}
+
+void Desktop::set_icon() {
+    SDL_RWops* rw = SDL_RWFromFile((opt_.asset_dir + "/icon.svg").c_str(), "rb");
+    if (!rw) return;  // the window manager's default icon will do
+    SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 64, 64);
+    SDL_RWclose(rw);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void Desktop::update_letterbox() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Letterbox b = Letterbox::fit(w, h);
+    if (b == box_) return;
+    box_ = b;
+    // Every glyph and image is drawn at a new size now; the old rasters are of no use.
+    painter_->clear_caches();
+    fonts_->keep_only(box_.scale);
+    repaint_ = true;
+}
+
+std::pair<float, float> Desktop::to_pixels(float wx, float wy) const {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    if (ww <= 0 || wh <= 0) return {wx, wy};
+    return {wx * static_cast<float>(pw) / static_cast<float>(ww),
+            wy * static_cast<float>(ph) / static_cast<float>(wh)};
+}
+
+void Desktop::touch_at(World& world, Touch kind, float px, float py) {
+    auto [cx, cy] = box_.to_canvas(px, py);
+    switch (kind) {
+        case Touch::down:
+            world.touch_down(cx, cy);
+            break;
+        case Touch::move:
+            world.touch_move(cx, cy);
+            break;
+        case Touch::up:
+            world.touch_up();
+            break;
+    }
+}
+
+void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    update_letterbox();
+                    repaint_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    repaint_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            painter_->clear_caches();
+            ads_.forget_texture();
+            repaint_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Mouse events SDL makes up from touches come in as fingers already.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (owner_ == Owner::none) {
+                auto [px, py] =
+                    to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (ads_.covers(px, py)) {
+                    owner_ = Owner::banner;
+                } else {
+                    owner_ = Owner::mouse;
+                    touch_at(world, Touch::down, px, py);
+                }
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || owner_ != Owner::mouse) break;
+            {
+                auto [px, py] =
+                    to_pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                touch_at(world, Touch::move, px, py);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (owner_ == Owner::mouse) touch_at(world, Touch::up, 0, 0);
+            if (owner_ == Owner::mouse || owner_ == Owner::banner) owner_ = Owner::none;
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int pw = 0, ph = 0;
+            SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+            // Fingers come normalised to the window.
+            float px = e.tfinger.x * static_cast<float>(pw);
+            float py = e.tfinger.y * static_cast<float>(ph);
+            if (e.type == SDL_FINGERDOWN) {
+                if (owner_ != Owner::none) break;
+                finger_ = e.tfinger.fingerId;
+                if (ads_.covers(px, py)) {
+                    owner_ = Owner::banner;
+                    break;
+                }
+                owner_ = Owner::finger;
+                touch_at(world, Touch::down, px, py);
+            } else if (e.tfinger.fingerId == finger_ &&
+                       (owner_ == Owner::finger || owner_ == Owner::banner)) {
+                if (e.type == SDL_FINGERUP) {
+                    if (owner_ == Owner::finger) touch_at(world, Touch::up, 0, 0);
+                    owner_ = Owner::none;
+                } else if (owner_ == Owner::finger) {
+                    touch_at(world, Touch::move, px, py);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Desktop::present(const DrawList& list) {
+    painter_->paint(list, box_);
+    ads_.draw(renderer_, *fonts_);  // the ad layer lies over the app, as on a phone
+    SDL_RenderPresent(renderer_);
+    repaint_ = false;
+    if (!first_presented_) {
+        first_presented_ = true;
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - opt_.started)
+                      .count();
+        std::fprintf(stderr, "ronda: first frame presented after %lld ms\n",
+                     static_cast<long long>(ms));
+    }
+}
+
+Desktop::End Desktop::run(World& world, const Hooks& hooks) {
+    using Clock = std::chrono::steady_clock;
+    FrameClock clock;
+    bool quit = false;
+    DrawList shown;
+    auto one_frame = [&] {
+        bool alive = world.frame();
+        if (hooks.after_frame) hooks.after_frame();
+        return alive;
+    };
+    // The first frame is due at once, so the window fills without waiting a frame's time.
+    if (!one_frame()) return End::app;
+    present(world.draw_list());
+    shown = world.draw_list();
+    if (hooks.after_first_present) hooks.after_first_present();
+    auto last = Clock::now();
+
+    while (true) {
+        // Sleep in the event queue until the next frame is due; any input wakes us sooner.
+        std::int64_t since =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - last).count();
+        std::int64_t wait_ns = clock.ns_to_next() - since;
+        // Rounded up: waking a little early would only spin until the frame is due.
+        int wait_ms = wait_ns <= 0 ? 0 : static_cast<int>((wait_ns + 999'999) / 1'000'000);
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, wait_ms)) {
+            handle(e, world, quit);
+            while (SDL_PollEvent(&e)) handle(e, world, quit);
+        }
+        if (quit) return End::window;
+
+        auto now = Clock::now();
+        int frames =
+            clock.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count());
+        last = now;
+        for (int k = 0; k < frames; ++k)
+            if (!one_frame()) return End::app;
+        if (repaint_ || world.draw_list() != shown) {
+            present(world.draw_list());
+            shown = world.draw_list();
+        }
+    }
+}
+
+}  // namespace ronda::sdl

@@ -1,0 +1,105 @@
+#include "platform/sdl/fonts.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace ronda::sdl {
+
+std::string find_font(const std::string& family, bool bold, std::string& error) {
+    if (!FcInit()) {
+        error = "fontconfig does not start";
+        return {};
+    }
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPatternDestroy(pat);
+    if (!match) {
+        error = "fontconfig finds no font for " + family;
+        return {};
+    }
+    std::string file;
+    FcChar8* f = nullptr;
+    FcChar8* fam = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch)
+        file = reinterpret_cast<const char*>(f);
+    // fontconfig always offers something; say so when it is not the face we lay out for.
+    if (FcPatternGetString(match, FC_FAMILY, 0, &fam) != FcResultMatch ||
+        family != reinterpret_cast<const char*>(fam))
+        error = "no " + family + " installed (fonts-dejavu-core has it); using " + file;
+    FcPatternDestroy(match);
+    return file;
+}
+
+Fonts::~Fonts() {
+    for (auto& [key, font] : open_) TTF_CloseFont(font);
+}
+
+bool Fonts::load() {
+    for (int k = 0; k < 2; ++k) {
+        std::string err;
+        file_[k] = find_font("DejaVu Sans", k == 0, err);
+        if (!err.empty()) std::fprintf(stderr, "ronda: %s\n", err.c_str());
+        if (file_[k].empty()) return false;
+    }
+    return true;
+}
+
+int Fonts::pixel_size(Font f, float scale) {
+    int units = f == Font::font0 ? kFont0Size : kFont1Size;
+    return std::max(1, static_cast<int>(std::lround(units * scale)));
+}
+
+TTF_Font* Fonts::at(Font f, int px) {
+    int idx = f == Font::font0 ? 0 : 1;
+    auto key = std::make_pair(idx, px);
+    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    // A point is a pixel at SDL_ttf's 72 dpi, so the size is the em in output pixels.
+    TTF_Font* font = TTF_OpenFont(file_[idx].c_str(), px);
+    if (!font) {
+        std::fprintf(stderr, "ronda: cannot open %s: %s\n", file_[idx].c_str(), TTF_GetError());
+        return nullptr;
+    }
+    open_[key] = font;
+    return font;
+}
+
+void Fonts::keep_only(float scale) {
+    for (auto it = open_.begin(); it != open_.end();) {
+        Font f = it->first.first == 0 ? Font::font0 : Font::font1;
+        if (it->first.second != pixel_size(f, scale)) {
+            TTF_CloseFont(it->second);
+            it = open_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::string Fonts::missing_glyphs() {
+    std::string missing;
+    for (Font f : {Font::font0, Font::font1}) {
+        TTF_Font* font = at(f, pixel_size(f, 1));
+        if (!font) return "every character: no font";
+        for (Uint32 c = 0x20; c <= 0xff; ++c) {
+            if (c >= 0x7f && c < 0xa0) continue;  // control codes
+            if (TTF_GlyphIsProvided32(font, c)) continue;
+            char buf[16];
+            std::snprintf(buf, sizeof buf, " U+%04X", static_cast<unsigned>(c));
+            missing += buf;
+        }
+    }
+    return missing;
+}
+
+}  // namespace ronda::sdl

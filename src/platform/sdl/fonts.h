@@ -1,0 +1,45 @@
+// The two fonts, found through fontconfig and opened at whatever pixel size the window's scale
+// asks for, so glyphs are rasterised at output resolution instead of being stretched.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/canvas.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace ronda::sdl {
+
+// The file of a system font, or empty with the reason in `error`. Falls back to fontconfig's
+// closest match (with a warning in `error`) when the exact family is missing.
+std::string find_font(const std::string& family, bool bold, std::string& error);
+
+class Fonts {
+  public:
+    Fonts() = default;
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // Finds both faces; false, with the reason on standard error, when neither can be had.
+    bool load();
+
+    // The face for `f` at `px` pixels, opened on first use; null if it cannot be opened.
+    TTF_Font* at(Font f, int px);
+    // Pixel size of `f` at a canvas scale.
+    static int pixel_size(Font f, float scale);
+
+    // Drops every opened size but those in use at `scale`.
+    void keep_only(float scale);
+
+    // Latin-1 letters and signs the faces lack (ñ, ¿, ´, ½ and the rest must all be there).
+    std::string missing_glyphs();
+
+  private:
+    std::string file_[2];
+    std::map<std::pair<int, int>, TTF_Font*> open_;
+};
+
+}  // namespace ronda::sdl

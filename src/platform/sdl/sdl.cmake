@@ -1,0 +1,25 @@
+# The desktop app: SDL2 for the window, input and sound, SDL2_ttf and fontconfig for the
+# system's fonts, SDL2_image for the SVG art.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(RONDA_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image fontconfig)
+
+set(RONDA_SDL_DIR ${CMAKE_CURRENT_LIST_DIR})
+add_executable(ronda
+  ${CMAKE_SOURCE_DIR}/src/app/desktop_main.cpp
+  ${RONDA_SDL_DIR}/audio.cpp
+  ${RONDA_SDL_DIR}/desktop.cpp
+  ${RONDA_SDL_DIR}/fonts.cpp
+  ${RONDA_SDL_DIR}/images.cpp
+  ${RONDA_SDL_DIR}/painter.cpp
+  ${RONDA_SDL_DIR}/services.cpp)
+target_link_libraries(ronda PRIVATE ronda_game PkgConfig::RONDA_SDL)
+# Run from the build tree, the app reads the art straight from the sources.
+target_compile_definitions(ronda PRIVATE RONDA_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
+
+include(GNUInstallDirs)
+install(TARGETS ronda RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ronda/assets
+        FILES_MATCHING PATTERN "*.svg")
+install(FILES ${RONDA_SDL_DIR}/ronda.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/assets/icon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ronda.svg)

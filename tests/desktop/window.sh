@@ -1,0 +1,136 @@
+# Helpers for driving the desktop app under Xvfb: sourced by the end-to-end test, the
+# screenshot script and the benchmark. Clicks are given in canvas units (360 wide) and turned
+# into window pixels with the same letterbox the app uses.
+
+# Starts Xvfb on a free display and exports DISPLAY; sets XVFB_PID. The screen is larger than
+# any window we open, since import clips to it.
+start_xvfb() {
+    local n
+    for n in $(seq 90 140); do
+        [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+        Xvfb :$n -screen 0 1600x1400x24 -nolisten tcp >/dev/null 2>&1 &
+        XVFB_PID=$!
+        local k
+        for k in $(seq 100); do
+            [ -e /tmp/.X11-unix/X$n ] && break
+            kill -0 $XVFB_PID 2>/dev/null || break
+            sleep 0.05
+        done
+        if [ -e /tmp/.X11-unix/X$n ] && kill -0 $XVFB_PID 2>/dev/null; then
+            export DISPLAY=:$n
+            return 0
+        fi
+        kill $XVFB_PID 2>/dev/null
+        wait $XVFB_PID 2>/dev/null
+    done
+    echo "cannot start Xvfb" >&2
+    return 1
+}
+
+stop_xvfb() {
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill $XVFB_PID 2>/dev/null
+        wait $XVFB_PID 2>/dev/null
+        XVFB_PID=
+    fi
+}
+
+# start_app BINARY ARGS...: starts the app in the background (APP_PID), with its standard
+# error in $APP_ERR, and waits for its window (WID).
+start_app() {
+    "$@" 2>"${APP_ERR:-/dev/null}" &
+    APP_PID=$!
+    WID=
+    local k
+    for k in $(seq 200); do
+        WID=$(xdotool search --pid $APP_PID --name '^Ronda$' 2>/dev/null | head -n1 || true)
+        [ -n "$WID" ] && break
+        kill -0 $APP_PID 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -z "$WID" ]; then
+        echo "the app's window did not appear" >&2
+        return 1
+    fi
+}
+
+# Ends the app as closing its window does (SDL turns SIGTERM into a quit), and waits for it.
+stop_app() {
+    [ -n "${APP_PID:-}" ] || return 0
+    kill -TERM $APP_PID 2>/dev/null
+    local status=0
+    wait $APP_PID || status=$?
+    APP_PID=
+    return $status
+}
+
+# wait_for FILE PATTERN [SECONDS]: waits until a line of FILE matches the extended regex.
+wait_for() {
+    local file=$1 pattern=$2 limit=${3:-10} k
+    for k in $(seq $((limit * 20))); do
+        grep -Eq -- "$pattern" "$file" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    echo "timed out waiting for $pattern in $file" >&2
+    return 1
+}
+
+# wait_count FILE PATTERN N [SECONDS]: waits until N lines of FILE match.
+wait_count() {
+    local file=$1 pattern=$2 n=$3 limit=${4:-10} k
+    for k in $(seq $((limit * 20))); do
+        [ "$(grep -Ec -- "$pattern" "$file" 2>/dev/null)" -ge "$n" ] && return 0
+        sleep 0.05
+    done
+    echo "timed out waiting for $n of $pattern in $file" >&2
+    return 1
+}
+
+# Sets WIN_W WIN_H, and the canvas's scale and origin in the window (as the app's letterbox).
+read_geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    WIN_W=$WIDTH
+    WIN_H=$HEIGHT
+    read -r SCALE CANVAS_X CANVAS_Y <<<"$(awk -v w="$WIN_W" -v h="$WIN_H" 'BEGIN {
+        s = w / 360; if (h / 640 < s) s = h / 640
+        cw = int(360 * s + 0.5); ch = int(640 * s + 0.5)
+        printf "%.6f %d %d\n", s, int((w - cw) / 2), int((h - ch) / 2) }')"
+}
+
+# to_window X Y: prints the window pixel of a canvas point.
+to_window() {
+    awk -v s="$SCALE" -v ox="$CANVAS_X" -v oy="$CANVAS_Y" -v x="$1" -v y="$2" \
+        'BEGIN { printf "%d %d\n", ox + x * s, oy + y * s }'
+}
+
+# click X Y: one click at a canvas point.
+click() {
+    read_geometry
+    local p
+    p=$(to_window "$1" "$2")
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$WID" $p click 1
+}
+
+# click_box X Y W H: a click on the centre of a control's box, as layout.cpp gives it.
+click_box() {
+    click "$(awk -v a="$1" -v b="$3" 'BEGIN { print a + b / 2 }')" \
+        "$(awk -v a="$2" -v b="$4" 'BEGIN { print a + b / 2 }')"
+}
+
+# region X Y W H: the ImageMagick geometry of a canvas box in window pixels.
+region() {
+    read_geometry
+    awk -v s="$SCALE" -v ox="$CANVAS_X" -v oy="$CANVAS_Y" -v x="$1" -v y="$2" -v w="$3" \
+        -v h="$4" 'BEGIN { printf "%dx%d+%d+%d\n", w * s, h * s, ox + x * s, oy + y * s }'
+}
+
+# shot FILE: a screenshot of the window.
+shot() {
+    import -window "$WID" "$1"
+}
+
+# Lets the app present what the last event changed: a few frames at 30 a second.
+settle() {
+    sleep "${1:-0.3}"
+}

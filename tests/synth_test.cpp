@@ -1,0 +1,120 @@
+// The synthesised sounds: what a player hears must hold at any output rate the audio device
+// hands us, stay in range, start and stop without a pop, and be told apart by ear.
+#include "platform/synth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+namespace ronda {
+namespace {
+
+double peak(std::span<const float> s) {
+    double p = 0;
+    for (float v : s) p = std::max(p, static_cast<double>(std::fabs(v)));
+    return p;
+}
+
+double rms(std::span<const float> s) {
+    if (s.empty()) return 0;
+    double sum = 0;
+    for (float v : s) sum += static_cast<double>(v) * v;
+    return std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+// Sign changes per second: a rough stand-in for pitch.
+double crossings_per_second(std::span<const float> s, int rate) {
+    int n = 0;
+    for (size_t k = 1; k < s.size(); ++k)
+        if ((s[k - 1] < 0) != (s[k] < 0)) ++n;
+    return n * static_cast<double>(rate) / static_cast<double>(s.size());
+}
+
+std::span<const float> part(const std::vector<float>& s, double from, double to) {
+    auto a = static_cast<size_t>(from * static_cast<double>(s.size()));
+    auto b = static_cast<size_t>(to * static_cast<double>(s.size()));
+    return std::span<const float>(s).subspan(a, b - a);
+}
+
+struct Case {
+    Sound sound;
+    double min_s, max_s;  // how long it may last
+};
+
+class EverySound : public ::testing::TestWithParam<std::tuple<Case, int>> {};
+
+TEST_P(EverySound, LastsItsLengthAtAnyRate) {
+    auto [c, rate] = GetParam();
+    auto s = synthesize(c.sound, rate);
+    double seconds = static_cast<double>(s.size()) / rate;
+    EXPECT_GE(seconds, c.min_s);
+    EXPECT_LE(seconds, c.max_s);
+    // The same length, to the millisecond, whatever the device's rate.
+    double at_48k = static_cast<double>(synthesize(c.sound, 48000).size()) / 48000;
+    EXPECT_NEAR(seconds, at_48k, 0.001);
+}
+
+TEST_P(EverySound, StaysInRangeAndIsAudible) {
+    auto [c, rate] = GetParam();
+    auto s = synthesize(c.sound, rate);
+    for (float v : s) ASSERT_TRUE(std::isfinite(v));
+    EXPECT_LE(peak(s), 1.0);
+    EXPECT_GE(peak(s), 0.1) << "too quiet to hear over a party";
+}
+
+TEST_P(EverySound, FadesInAndOutWithoutAPop) {
+    auto [c, rate] = GetParam();
+    auto s = synthesize(c.sound, rate);
+    ASSERT_GT(s.size(), 100u);
+    double p = peak(s);
+    EXPECT_LE(std::fabs(s.front()), 0.01 * p);
+    EXPECT_LE(std::fabs(s.back()), 0.01 * p);
+    // The first and last half millisecond only ramp: no jump anywhere near full strength.
+    auto edge = static_cast<size_t>(rate / 2000);
+    EXPECT_LE(peak(std::span<const float>(s).first(edge)), 0.5 * p);
+    EXPECT_LE(peak(std::span<const float>(s).last(edge)), 0.5 * p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, EverySound,
+                         ::testing::Combine(::testing::Values(Case{Sound::clic, 0.01, 0.08},
+                                                              Case{Sound::muestrapalabra, 0.3, 0.5},
+                                                              Case{Sound::fallo, 0.7, 0.9}),
+                                            ::testing::Values(22050, 44100, 48000)));
+
+TEST(Synth, TheBuzzerIsLouderAndLongerThanTheClick) {
+    auto click = synthesize(Sound::clic, 48000);
+    auto buzz = synthesize(Sound::fallo, 48000);
+    EXPECT_GT(buzz.size(), 8 * click.size());
+    EXPECT_GT(rms(buzz), 2 * rms(click));
+    EXPECT_GT(peak(buzz), peak(click));
+}
+
+TEST(Synth, TheBuzzerHoldsItsStrengthToTheEnd) {
+    // A buzzer that faded like a bell would be missed in a noisy room.
+    auto buzz = synthesize(Sound::fallo, 48000);
+    double early = rms(part(buzz, 0.1, 0.3)), late = rms(part(buzz, 0.6, 0.85));
+    EXPECT_GT(late, 0.7 * early);
+}
+
+TEST(Synth, TheRevealRisesInPitch) {
+    auto s = synthesize(Sound::muestrapalabra, 48000);
+    double start = crossings_per_second(part(s, 0.0, 0.15), 48000);
+    double end = crossings_per_second(part(s, 0.55, 0.75), 48000);
+    EXPECT_GT(end, 1.4 * start);
+}
+
+TEST(Synth, TheBuzzerIsLowerThanTheReveal) {
+    auto buzz = synthesize(Sound::fallo, 48000);
+    auto reveal = synthesize(Sound::muestrapalabra, 48000);
+    EXPECT_LT(crossings_per_second(buzz, 48000), 0.5 * crossings_per_second(reveal, 48000));
+}
+
+TEST(Synth, NoSamplesWithoutARate) {
+    EXPECT_TRUE(synthesize(Sound::fallo, 0).empty());
+}
+
+}  // namespace
+}  // namespace ronda
