@@ -35,6 +35,9 @@ TEST(Flow, TouchCarriedOntoANewScreenSetsOffHeldControlsOnly) {
     h.down("oesp");
     h.run(2);  // now on menu2, touch still down
     ASSERT_EQ(h.world().screen_name(), "menu2");
+    // The touch now lies on menu2's instructions button, an on-press control: no click.
+    EXPECT_TRUE(h.obj("obotoninstrucciones").box.contains(180, 342));
+    EXPECT_EQ(h.count_sound(Sound::clic), 1);
     auto& play = h.obj("obotonjugar");
     h.world().touch_move(play.box.cx(), play.box.cy());
     h.run(3);

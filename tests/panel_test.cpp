@@ -1,6 +1,8 @@
 // The panel above the title band: scoreboard with its score buttons, or the rules.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content/content.h"
 #include "harness.h"
 
@@ -87,6 +89,26 @@ TEST(Panel, RulesTextFollowsGameAndLanguage) {
                 }
             EXPECT_TRUE(found) << c.game << " " << idioma;
         }
+}
+
+// Each text belongs to its game and language: all ten differ, and each speaks of its game.
+TEST(Panel, TenDistinctRulesTextsEachAboutItsGame) {
+    struct Case {
+        int juego, idioma;
+        std::string_view word;
+    } cases[] = {{1, 1, "dibuj"},    {2, 1, "defin"}, {3, 1, "ocho"},  {4, 1, "contraseña"},
+                 {5, 1, "película"}, {1, 2, "draw"},  {2, 2, "defin"}, {3, 2, "eight"},
+                 {4, 2, "password"}, {5, 2, "film"}};
+    std::set<std::string_view> seen;
+    for (auto& c : cases) {
+        std::string text(content::rules(c.juego, c.idioma));
+        for (auto& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_NE(text.find(c.word), std::string::npos) << c.juego << "/" << c.idioma;
+        seen.insert(content::rules(c.juego, c.idioma));
+    }
+    EXPECT_EQ(seen.size(), 10u);
+    EXPECT_TRUE(content::rules(6, 1).empty());
+    EXPECT_TRUE(content::rules(1, 0).empty());
 }
 
 TEST(Panel, ScoreButtonsChangeScoresByOneWithoutSoundOrBounds) {

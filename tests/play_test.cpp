@@ -247,7 +247,8 @@ TEST(Display, LabelsTitleBandAndWordBoxPerGame) {
         EXPECT_EQ(names[1].x, 160);
         EXPECT_EQ(names[1].y, 246);
         EXPECT_EQ(names[1].align, Align::center);
-        EXPECT_NE(names[0].color, names[1].color);
+        EXPECT_EQ(names[0].color, palette::light) << "the light copy comes first";
+        EXPECT_EQ(names[1].color, palette::ink);
         bool icon = false, divider = false;
         for (auto& item : p.world().draw_list().items) {
             if (auto* im = std::get_if<ImageItem>(&item))
@@ -257,6 +258,34 @@ TEST(Display, LabelsTitleBandAndWordBoxPerGame) {
         }
         EXPECT_TRUE(icon && divider) << c.game;
     }
+}
+
+// The controller's drawing in its fixed order: labels, count, frame, title band, word box,
+// then the panel (labels, scores, toggle).
+TEST(Display, DrawOrderOfAPlayScreen) {
+    Play p("pictionary", 1);
+    p.press_circle();
+    std::vector<std::string> got;
+    bool past_sprites = false;
+    for (auto& item : p.world().draw_list().items) {
+        if (auto* t = std::get_if<TextItem>(&item)) {
+            past_sprites = true;
+            got.push_back("text:" + t->text);
+        } else if (auto* im = std::get_if<ImageItem>(&item)) {
+            if (past_sprites) got.push_back("image:" + im->name);
+        } else {
+            got.push_back("rect");
+        }
+    }
+    auto st = p.st();
+    std::vector<std::string> want = {
+        "text:NUEVA PALABRA",   "text:VOLVER",     "text:60", "image:scuadro",
+        "text:PICTIONARY",      "text:PICTIONARY", "rect",    "image:spictionary",
+        "text:" + st.entries[0]};
+    for (int t = 1; t <= 6; ++t) want.push_back("text:EQUIPO " + std::to_string(t));
+    for (int t = 1; t <= 6; ++t) want.push_back("text:0");
+    want.push_back("text:?");
+    EXPECT_EQ(got, want);
 }
 
 TEST(Display, RevealedEntriesPerGame) {

@@ -152,6 +152,24 @@ TEST_F(Fixture, OnPressOnlyInTheFrameTheTouchGoesDownHeldWhileDown) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "b:held"), 0);
 }
 
+TEST_F(Fixture, ASecondDownTakesOverAndInputKeepsFlowing) {
+    world->start("one");
+    world->frame();
+    world->touch_down(5, 5);
+    world->frame();
+    world->touch_down(25, 5);  // a second finger, with no up in between
+    journal.clear();
+    world->frame();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b:press"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:held"), 0);
+    world->touch_up();
+    world->frame();
+    world->touch_down(5, 5);
+    journal.clear();
+    world->frame();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:press"), 1) << "input froze";
+}
+
 TEST_F(Fixture, AQuickTapBetweenTwoFramesStillCounts) {
     world->start("one");
     world->frame();

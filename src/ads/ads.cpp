@@ -4,7 +4,7 @@
 #include <string>
 
 #include "flow/globals.h"
-#include "play/play.h"
+#include "platform/format.h"
 
 namespace ronda::ads {
 namespace {
@@ -32,7 +32,7 @@ class AddBanner : public AdsReady {
         double px = svc.display.width_px() - bw;
         double py = svc.display.height_px() - bh;
         svc.ads.move_banner(px, py);
-        svc.log.line("Moving banner: " + play::format_number(px) + "," + play::format_number(py));
+        svc.log.line("Moving banner: " + format_decimal(px) + "," + format_decimal(py));
     }
 };
 

@@ -2,6 +2,7 @@
 // input), prints what happened as one JSON object a line.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,39 +23,56 @@ namespace {
 
 using namespace ronda;
 
+// Thrown for a bad argument or script line; main prints it and exits 2, after the
+// destructors (the temporary folder among them) have run.
+struct Failure {
+    std::string message;
+    bool with_usage = false;
+};
+
 [[noreturn]] void usage(const std::string& msg) {
-    std::cerr << "ronda-sim: " << msg << "\n"
-              << "usage: ronda-sim [--data-dir DIR] [--seed N] [--display WxH] [--banner WxH] "
-                 "[SCRIPT]\n";
-    std::exit(2);
+    throw Failure{msg, true};
+}
+
+// Plain decimal digits only: no sign, no hex, no exponent.
+bool all_digits(const std::string& s) {
+    return !s.empty() && s.size() < 19 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool parse_size(const std::string& s, int& w, int& h) {
     auto x = s.find('x');
     if (x == std::string::npos) return false;
-    char* end = nullptr;
-    long a = std::strtol(s.c_str(), &end, 10);
-    if (end != s.c_str() + x) return false;
-    long b = std::strtol(s.c_str() + x + 1, &end, 10);
-    if (*end != '\0' || a <= 0 || b <= 0 || a > 100000 || b > 100000) return false;
-    w = static_cast<int>(a);
-    h = static_cast<int>(b);
+    std::string a = s.substr(0, x), b = s.substr(x + 1);
+    if (!all_digits(a) || !all_digits(b)) return false;
+    long wl = std::stol(a), hl = std::stol(b);
+    if (wl <= 0 || hl <= 0 || wl > 100000 || hl > 100000) return false;
+    w = static_cast<int>(wl);
+    h = static_cast<int>(hl);
     return true;
 }
 
 bool parse_long(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtol(s.c_str(), &end, 10);
-    return *end == '\0' && errno == 0;
+    if (!all_digits(s)) return false;
+    out = std::stol(s);
+    return true;
 }
 
+// A canvas coordinate: an optional minus, digits, an optional fraction.
 bool parse_float(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtof(s.c_str(), &end);
-    return *end == '\0';
+    std::string digits = s;
+    if (!digits.empty() && digits[0] == '-') digits.erase(0, 1);
+    auto dot = digits.find('.');
+    std::string whole = digits.substr(0, dot);
+    std::string frac = dot == std::string::npos ? "" : digits.substr(dot + 1);
+    if (whole.empty() && frac.empty()) return false;
+    auto ok = [](const std::string& d) {
+        return d.size() < 12 &&
+               std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!ok(whole) || !ok(frac) || (dot != std::string::npos && frac.empty())) return false;
+    out = std::strtof(s.c_str(), nullptr);
+    return true;
 }
 
 struct TempDir {
@@ -68,7 +86,7 @@ struct TempDir {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::string data_dir, script_path;
     std::optional<std::uint64_t> seed;
     int dw = 720, dh = 1280, bw = 320, bh = 50;
@@ -82,10 +100,8 @@ int main(int argc, char** argv) {
             data_dir = value();
         } else if (a == "--seed") {
             std::string v = value();
-            char* end = nullptr;
-            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0') usage("bad seed: " + v);
-            seed = s;
+            if (!all_digits(v)) usage("bad seed, expected a whole number: " + v);
+            seed = std::stoull(v);
         } else if (a == "--display") {
             if (!parse_size(value(), dw, dh)) usage("bad --display, expected WxH");
         } else if (a == "--banner") {
@@ -102,21 +118,18 @@ int main(int argc, char** argv) {
     TempDir temp;
     if (data_dir.empty()) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "ronda-sim-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
-            std::cerr << "ronda-sim: cannot make a temporary folder\n";
-            return 2;
-        }
+        if (!mkdtemp(tmpl.data())) throw Failure{"cannot make a temporary folder"};
         temp.path = data_dir = tmpl;
+    } else if (!std::filesystem::is_directory(data_dir) ||
+               ::access(data_dir.c_str(), W_OK | X_OK) != 0) {
+        throw Failure{"--data-dir " + data_dir + " is not a writable folder"};
     }
 
     std::ifstream file;
     std::istream* in = &std::cin;
     if (!script_path.empty()) {
         file.open(script_path);
-        if (!file) {
-            std::cerr << "ronda-sim: cannot open " << script_path << "\n";
-            return 2;
-        }
+        if (!file) throw Failure{"cannot open " + script_path};
         in = &file;
     }
 
@@ -139,6 +152,7 @@ int main(int argc, char** argv) {
     auto flush = [&] {
         for (auto& line : trace.take()) std::cout << line << "\n";
     };
+    flush();  // the start screen's lines: it is entered before frame 1 runs
     // Returns false once the app has ended.
     auto run = [&](long n) {
         for (long f = 0; f < n; ++f) {
@@ -151,10 +165,8 @@ int main(int argc, char** argv) {
 
     std::string line;
     long line_no = 0;
-    auto fail = [&](const std::string& msg) {
-        std::cout.flush();
-        std::cerr << "ronda-sim: line " << line_no << ": " << msg << ": " << line << "\n";
-        std::exit(2);
+    auto fail = [&](const std::string& msg) -> void {
+        throw Failure{"line " + std::to_string(line_no) + ": " + msg + ": " + line};
     };
     auto centre_of = [&](const std::string& name, float& x, float& y) {
         Object* o = world.find_named(name);
@@ -173,8 +185,6 @@ int main(int argc, char** argv) {
         }
     };
 
-    // Frame 1 is the first frame of the start screen, but nothing exists to name before the
-    // start screen has been entered: enter it when the first command needs it.
     while (std::getline(*in, line)) {
         ++line_no;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -218,4 +228,17 @@ int main(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const Failure& f) {
+        std::cout.flush();
+        std::cerr << "ronda-sim: " << f.message << "\n";
+        if (f.with_usage)
+            std::cerr << "usage: ronda-sim [--data-dir DIR] [--seed N] [--display WxH] "
+                         "[--banner WxH] [SCRIPT]\n";
+        return 2;
+    }
 }

@@ -14,8 +14,8 @@ const std::vector<ScreenDef>& screens() {
                         {"orecuadrob", {16, 288, 328, 128}},
                         {"ocirculo", {136, 422, 88, 88}},
                         {"oflecha", {62, 448, 48, 36}},
-                        {"obotonnuevotema", {16, 520, 214, 46}},
-                        {"obotonvolver", {238, 520, 106, 46}},
+                        {"obotonnuevotema", {12, 520, 210, 46}},
+                        {"obotonvolver", {228, 520, 120, 46}},
                     }};
         if (arrow2) s.placements.push_back({"oflecha2", {28, 466, 48, 36}});
         return s;

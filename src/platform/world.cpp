@@ -199,7 +199,9 @@ bool World::frame() {
             touch_is_down_ = false;
         } else {
             if (e.kind == TouchEvent::down) {
-                if (touch_is_down_ || pressed) break;  // one new touch per frame
+                // One new touch per frame; a down while one is down (a second finger)
+                // takes over from it.
+                if (pressed) break;
                 pressed = true;
                 touch_is_down_ = true;
             }

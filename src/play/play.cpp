@@ -8,6 +8,7 @@
 
 #include "content/content.h"
 #include "flow/globals.h"
+#include "platform/format.h"
 #include "settings/settings.h"
 
 namespace ronda::play {
@@ -129,11 +130,11 @@ class Controller : public Object {
         c.set_align(Align::left);
         c.set_color(palette::ink);
         if (Object* b = w.first("obotonnuevotema"))
-            c.text(b->box.x + 14, b->box.cy() - kFont0Size * 0.6f, new_entry_label(g.juego, es));
+            c.text(b->box.x + 10, b->box.cy() - kFont0Size * 0.6f, new_entry_label(g.juego, es));
         if (Object* b = w.first("obotonvolver"))
-            c.text(b->box.x + 12, b->box.cy() - kFont0Size * 0.6f, es ? "VOLVER" : "GO BACK");
+            c.text(b->box.x + 8, b->box.cy() - kFont0Size * 0.6f, es ? "VOLVER" : "GO BACK");
         if (Object* circle = w.first("ocirculo")) {
-            std::string count = format_number(tiempo);
+            std::string count = format_decimal(tiempo);
             // Left-aligned, so centre it by the digits' fixed advance in the bold face.
             float width = static_cast<float>(count.size()) * kFont0Size * 0.7f;
             c.set_color(palette::white);
@@ -185,19 +186,19 @@ class Controller : public Object {
             c.set_color(palette::ink);
             std::string_view text = content::rules(g.juego, g.idioma);
             if (owns_game(g.juego) && !text.empty())
-                c.text_wrapped(kCanvasWidth / 2.0f, 6, text, kRulesWrap);
+                c.text_wrapped(kCanvasWidth / 2.0f, 0, text, kRulesWrap);  // from the top edge
             return;
         }
         const bool es = g.idioma == 1;
         c.set_color(palette::ink);
-        for (int team = 0; team < 6; ++team) {
-            float x = cell_x(team) + (kCellW - kScoreButtonW - 6) / 2;
-            float y = cell_y(team);
-            c.set_font(Font::font1);
-            c.text(x, y + 8, std::string(es ? "EQUIPO " : "TEAM ") + std::to_string(team + 1));
-            c.set_font(Font::font0);
-            c.text(x, y + 36, std::to_string(g.e[team]));
-        }
+        auto cell_cx = [](int team) { return cell_x(team) + (kCellW - kScoreButtonW - 6) / 2; };
+        c.set_font(Font::font1);
+        for (int team = 0; team < 6; ++team)
+            c.text(cell_cx(team), cell_y(team) + 8,
+                   std::string(es ? "EQUIPO " : "TEAM ") + std::to_string(team + 1));
+        c.set_font(Font::font0);
+        for (int team = 0; team < 6; ++team)
+            c.text(cell_cx(team), cell_y(team) + 36, std::to_string(g.e[team]));
         toggle_label("?");
     }
 
@@ -325,15 +326,6 @@ class ScoreButton : public Object {
 };
 
 }  // namespace
-
-std::string format_number(double v) {
-    char buf[32];
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        std::snprintf(buf, sizeof buf, "%.0f", v == 0 ? 0.0 : v);
-    else
-        std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
 
 void register_play(Registry& reg) {
     reg.add_kind("extratemas", [] { return std::make_unique<ExtraTemas>(); });

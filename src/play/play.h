@@ -24,7 +24,4 @@ struct PlayState {
 };
 std::optional<PlayState> play_state(World& w);
 
-// Shows a count or score the way the circle does: whole numbers without decimals.
-std::string format_number(double v);
-
 }  // namespace ronda::play

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "flow/globals.h"
+#include "platform/format.h"
 #include "settings/simpleini.h"
 
 namespace ronda::settings {
@@ -21,7 +22,7 @@ bool parse_decimal(std::string_view s, double& out) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
         s.remove_suffix(1);
-    if (s.empty() || s.size() > 64) return false;
+    if (s.empty() || s.size() > 400) return false;  // what format_decimal can write
     for (char c : s)
         if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'))
             return false;
@@ -31,15 +32,6 @@ bool parse_decimal(std::string_view s, double& out) {
     if (end != copy.c_str() + copy.size() || !std::isfinite(d)) return false;
     out = d;
     return true;
-}
-
-std::string format_seconds(double v) {
-    char buf[40];
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-    else
-        std::snprintf(buf, sizeof buf, "%.17g", v);  // reads back exactly
-    return buf;
 }
 
 }  // namespace
@@ -64,7 +56,7 @@ bool write_round_time(Storage& storage, double seconds) {
     if (auto text = storage.load(kFile)) {
         if (ini.LoadData(text->data(), text->size()) < 0) return false;  // keep what is there
     }
-    if (ini.SetValue(kSection, kKey, format_seconds(seconds).c_str()) < 0) return false;
+    if (ini.SetValue(kSection, kKey, format_decimal(seconds).c_str()) < 0) return false;
     std::string out;
     if (ini.Save(out) < 0) return false;
     return storage.store(kFile, out);
@@ -104,13 +96,13 @@ class ExtraSettings : public Object {
 
         double tiempo = read_round_time(storage);
         c.set_color(palette::light);
-        c.text(kValueX - 1, kValueY - 1, format_seconds(tiempo));
+        c.text(kValueX - 1, kValueY - 1, format_decimal(tiempo));
         if (title) c.text(kTitleX - 1, kTitleY - 1, title);
 
         tiempo = read_round_time(storage);
         c.image("sreloj", 70, 112, 100, 100);
         c.set_color(palette::ink);
-        c.text(kValueX, kValueY, format_seconds(tiempo));
+        c.text(kValueX, kValueY, format_decimal(tiempo));
         if (title) c.text(kTitleX, kTitleY, title);
         if (idioma == 1 || idioma == 2) {
             if (Object* back = w.first("obotonvolver"))
