@@ -40,7 +40,7 @@ for lang in es en; do
     wait_for "$t" '"screen":"settings"'
     settle
     shot "$out/desktop-settings-$lang.png"
-    click_box 110 500 140 50  # back: the main menu comes 20 frames later
+    click_box 110 420 140 50  # back: the main menu comes 20 frames later
     wait_count "$t" '"screen":"menu2"' 2
     settle
     click_box 50 214 260 72  # play

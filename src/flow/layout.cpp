@@ -39,7 +39,7 @@ const std::vector<ScreenDef>& screens() {
              {"obotonrate", {50, 300, 76, 60}},
              {"obotoninstrucciones", {142, 300, 76, 60}},
              {"obotonajustes", {234, 300, 76, 60}},
-             {"obotonsalir", {20, 560, 150, 48}},
+             {"obotonsalir", {20, 540, 150, 48}},
          }},
         // Game menu.
         {"menu",
@@ -52,7 +52,7 @@ const std::vector<ScreenDef>& screens() {
              {"movies", {64, 340, 260, 64}},
              {"obotonrate", {64, 424, 76, 60}},
              {"obotonajustes", {248, 424, 76, 60}},
-             {"obotonsalir", {20, 560, 150, 48}},
+             {"obotonsalir", {20, 540, 150, 48}},
          }},
         // Settings: plus and minus above both places a settings button stands (y 300+).
         {"settings",
@@ -60,7 +60,7 @@ const std::vector<ScreenDef>& screens() {
              {"extrasettings", {0, 0, 0, 0}},
              {"oresta", {40, 226, 120, 56}},
              {"osuma", {200, 226, 120, 56}},
-             {"obotonvolver", {110, 500, 140, 50}},
+             {"obotonvolver", {110, 420, 140, 50}},
          }},
         play("temas", "extratemas", true),
         play("reight", "extraeight", true),

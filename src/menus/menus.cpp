@@ -80,7 +80,7 @@ class ExtraMenu2 : public Object {
             if (Object* b = w.the(game.kind)) label_on(c, *b, game.name);
         for (auto& game : kGames)
             if (Object* b = w.the(game.kind))
-                c.image(game.icon, b->box.x - 14, b->box.y, b->box.h, b->box.h);
+                c.image(game.icon, b->box.x - 14, b->box.y, b->box.h - 8, b->box.h - 8);
     }
 
   private:

@@ -78,7 +78,7 @@ changed=${changed%% *}
 [[ "$changed" =~ ^[0-9.e+]+$ ]] || fail "compare said: $changed"
 awk -v n="$changed" 'BEGIN { exit !(n > 200) }' || fail "the word box did not change ($changed px)"
 # ... and a region nothing should touch stays put: the back button.
-same=$(compare -metric AE -extract "$(region 238 520 106 46)" "$work/hidden.png" \
+same=$(compare -metric AE -extract "$(region 228 520 120 46)" "$work/hidden.png" \
     "$work/shown.png" null: 2>&1 || true)
 same=${same%% *}
 awk -v n="$same" 'BEGIN { exit !(n == 0) }' || fail "the back button changed ($same px)"
