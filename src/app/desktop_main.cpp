@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/cli.h"
 #include "platform/file_storage.h"
 #include "platform/random.h"
 #include "platform/sdl/audio.h"
@@ -31,19 +32,6 @@ using namespace ronda;
                  "[--size WxH]\n",
                  msg.c_str());
     std::exit(2);
-}
-
-bool parse_size(const std::string& s, int& w, int& h) {
-    auto x = s.find('x');
-    if (x == std::string::npos) return false;
-    char* end = nullptr;
-    long a = std::strtol(s.c_str(), &end, 10);
-    if (end != s.c_str() + x) return false;
-    long b = std::strtol(s.c_str() + x + 1, &end, 10);
-    if (*end != '\0' || a < 90 || b < 160 || a > 16384 || b > 16384) return false;
-    w = static_cast<int>(a);
-    h = static_cast<int>(b);
-    return true;
 }
 
 // Installed: bin/ronda finds share/ronda/assets beside it. In the build tree: the sources'.
@@ -86,13 +74,11 @@ int main(int argc, char** argv) {
             trace_path = value();
         } else if (a == "--seed") {
             std::string v = value();
-            char* end = nullptr;
-            errno = 0;
-            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || errno != 0) usage("bad seed: " + v);
-            seed = s;
+            std::uint64_t n = 0;
+            if (!cli::parse_whole(v, n)) usage("bad seed: " + v);
+            seed = n;
         } else if (a == "--size") {
-            if (!parse_size(value(), opt.width, opt.height))
+            if (!cli::parse_size(value(), opt.width, opt.height, 90, 160, 16384))
                 usage("bad --size, expected WxH (at least 90x160)");
         } else if (a == "-h" || a == "--help") {
             usage("the party-game companion");

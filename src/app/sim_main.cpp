@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/cli.h"
 #include "platform/file_storage.h"
 #include "platform/headless/headless.h"
 #include "platform/random.h"
@@ -34,26 +35,8 @@ struct Failure {
     throw Failure{msg, true};
 }
 
-// Plain decimal digits only: no sign, no hex, no exponent.
-bool all_digits(const std::string& s) {
-    return !s.empty() && s.size() < 19 &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool parse_size(const std::string& s, int& w, int& h) {
-    auto x = s.find('x');
-    if (x == std::string::npos) return false;
-    std::string a = s.substr(0, x), b = s.substr(x + 1);
-    if (!all_digits(a) || !all_digits(b)) return false;
-    long wl = std::stol(a), hl = std::stol(b);
-    if (wl <= 0 || hl <= 0 || wl > 100000 || hl > 100000) return false;
-    w = static_cast<int>(wl);
-    h = static_cast<int>(hl);
-    return true;
-}
-
 bool parse_long(const std::string& s, long& out) {
-    if (!all_digits(s)) return false;
+    if (!cli::all_digits(s)) return false;
     out = std::stol(s);
     return true;
 }
@@ -100,12 +83,13 @@ int run(int argc, char** argv) {
             data_dir = value();
         } else if (a == "--seed") {
             std::string v = value();
-            if (!all_digits(v)) usage("bad seed, expected a whole number: " + v);
-            seed = std::stoull(v);
+            std::uint64_t n = 0;
+            if (!cli::parse_whole(v, n)) usage("bad seed, expected a whole number: " + v);
+            seed = n;
         } else if (a == "--display") {
-            if (!parse_size(value(), dw, dh)) usage("bad --display, expected WxH");
+            if (!cli::parse_size(value(), dw, dh)) usage("bad --display, expected WxH");
         } else if (a == "--banner") {
-            if (!parse_size(value(), bw, bh)) usage("bad --banner, expected WxH");
+            if (!cli::parse_size(value(), bw, bh)) usage("bad --banner, expected WxH");
         } else if (a.size() > 1 && a[0] == '-') {
             usage("unknown option " + a);
         } else if (script_path.empty()) {
