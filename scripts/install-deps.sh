@@ -18,6 +18,11 @@ case "$what" in
 esac
 missing=()
 for p in "${pkgs[@]}"; do
+  # Node.js may come from elsewhere than Debian (with npm bundled); any working one will do.
+  case "$p" in
+    nodejs) command -v node >/dev/null && continue ;;
+    npm) command -v npm >/dev/null && continue ;;
+  esac
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
