@@ -1,0 +1,649 @@
+// The content files: every bank and rules file keeps its rules, the program holds exactly what
+// the files say, and the checker itself catches each kind of fault.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "bank_check.h"
+#include "content/content.h"
+#include "fonts.h"
+
+namespace ronda::content_check {
+namespace {
+
+#define REQUIRE_FONTS(f)           \
+    const Fonts* f = Fonts::get(); \
+    ASSERT_NE(f, nullptr) << "fonts: " << Fonts::error()
+
+// The first messages, enough to fix a file in a few passes.
+std::string report(const std::vector<std::string>& messages) {
+    std::ostringstream out;
+    out << messages.size() << " problem(s):\n";
+    for (size_t k = 0; k < messages.size() && k < 20; ++k) out << "  " << messages[k] << "\n";
+    if (messages.size() > 20) out << "  ...\n";
+    return out.str();
+}
+
+bool read_file(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    bytes = s.str();
+    return true;
+}
+
+std::string content_path(const std::string& rel) {
+    return std::string(RONDA_SOURCE_DIR) + "/src/content/" + rel;
+}
+
+enum class Kind { words, topics, titles };
+
+struct BankFile {
+    const char* name;
+    Kind kind;
+    Lang lang;
+};
+
+// For gtest's messages, instead of the bytes of the struct.
+void PrintTo(const BankFile& b, std::ostream* os) {
+    *os << b.name;
+}
+
+const BankFile kBankFiles[] = {
+    {"es/words.txt", Kind::words, Lang::es},   {"en/words.txt", Kind::words, Lang::en},
+    {"es/topics.txt", Kind::topics, Lang::es}, {"en/topics.txt", Kind::topics, Lang::en},
+    {"es/movies.txt", Kind::titles, Lang::es}, {"en/movies.txt", Kind::titles, Lang::en},
+};
+
+std::vector<std::string> check(Kind kind, Lang lang, std::span<const std::string> lines,
+                               const Fonts& f) {
+    switch (kind) {
+        case Kind::words:
+            return check_words(lines, word_rules(lang), f.large_fn());
+        case Kind::topics:
+            return check_topics(lines, topic_rules(lang), f.large_fn());
+        case Kind::titles:
+            return check_titles(lines, title_rules(lang), f.large_fn());
+    }
+    return {};
+}
+
+content::BankKind bank_kind(Kind k) {
+    switch (k) {
+        case Kind::words:
+            return content::BankKind::words;
+        case Kind::topics:
+            return content::BankKind::topics;
+        case Kind::titles:
+            return content::BankKind::movies;
+    }
+    return content::BankKind::words;
+}
+
+int idioma(Lang l) {
+    return l == Lang::es ? 1 : 2;
+}
+
+Panel panel(const Fonts& f) {
+    Panel p;
+    p.line_skip = f.small_line_skip();
+    return p;
+}
+
+std::string file_name(const ::testing::TestParamInfo<BankFile>& info) {
+    std::string s = info.param.name;
+    for (char& c : s)
+        if (c == '/' || c == '.') c = '_';
+    return s;
+}
+
+// --- the real files ---
+
+class BankFileTest : public ::testing::TestWithParam<BankFile> {};
+
+TEST_P(BankFileTest, KeepsEveryRule) {
+    REQUIRE_FONTS(f);
+    const BankFile& b = GetParam();
+    std::string bytes;
+    ASSERT_TRUE(read_file(content_path(b.name), bytes)) << "cannot read " << b.name;
+    std::vector<std::string> problems;
+    std::vector<std::string> lines = split_file(bytes, problems);
+    auto more = check(b.kind, b.lang, lines, *f);
+    problems.insert(problems.end(), more.begin(), more.end());
+    EXPECT_TRUE(problems.empty()) << b.name << ": " << report(problems);
+}
+
+TEST_P(BankFileTest, IsWhatTheProgramHolds) {
+    const BankFile& b = GetParam();
+    std::string bytes;
+    ASSERT_TRUE(read_file(content_path(b.name), bytes)) << "cannot read " << b.name;
+    std::vector<std::string> problems;
+    std::vector<std::string> lines = split_file(bytes, problems);
+    auto held = content::bank(bank_kind(b.kind), idioma(b.lang));
+    ASSERT_EQ(held.size(), lines.size()) << b.name;
+    for (size_t k = 0; k < lines.size(); ++k)
+        ASSERT_EQ(held[k], lines[k]) << b.name << " line " << k + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bank, BankFileTest, ::testing::ValuesIn(kBankFiles), file_name);
+
+struct RulesFile {
+    const char* name;
+    Lang lang;
+};
+
+void PrintTo(const RulesFile& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class RulesFileTest : public ::testing::TestWithParam<RulesFile> {};
+
+TEST_P(RulesFileTest, KeepsEveryRule) {
+    REQUIRE_FONTS(f);
+    const RulesFile& r = GetParam();
+    std::string bytes;
+    ASSERT_TRUE(read_file(content_path(r.name), bytes)) << "cannot read " << r.name;
+    std::vector<std::string> problems;
+    std::vector<std::string> lines = split_file(bytes, problems);
+    auto more = check_rules(lines, r.lang, panel(*f), f->small_fn());
+    problems.insert(problems.end(), more.begin(), more.end());
+    EXPECT_TRUE(problems.empty()) << r.name << ": " << report(problems);
+}
+
+TEST_P(RulesFileTest, IsWhatTheProgramHoldsWithCrLf) {
+    REQUIRE_FONTS(f);
+    const RulesFile& r = GetParam();
+    std::string bytes;
+    ASSERT_TRUE(read_file(content_path(r.name), bytes)) << "cannot read " << r.name;
+    std::vector<std::string> problems;
+    auto texts = parse_rules(split_file(bytes, problems));
+    for (int g = 1; g <= kGames; ++g) {
+        std::string_view held = content::rules(g, idioma(r.lang));
+        EXPECT_EQ(held, texts[g - 1]) << r.name << " game " << g;
+        // As the app holds it, each text must pass on its own too (CR LF, heading, fit).
+        auto msgs = check_rules_text(g, held, r.lang, panel(*f), f->small_fn());
+        EXPECT_TRUE(msgs.empty()) << r.name << ": " << report(msgs);
+    }
+}
+
+std::string rules_name(const ::testing::TestParamInfo<RulesFile>& info) {
+    return info.param.lang == Lang::es ? "es" : "en";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RulesFileTest,
+                         ::testing::Values(RulesFile{"es/rules.txt", Lang::es},
+                                           RulesFile{"en/rules.txt", Lang::en}),
+                         rules_name);
+
+TEST(Bank, NothingForAnUnknownLanguageOrGame) {
+    for (auto k : {content::BankKind::words, content::BankKind::topics, content::BankKind::movies})
+        for (int l : {0, 3, -1}) EXPECT_TRUE(content::bank(k, l).empty()) << l;
+    for (auto [g, l] :
+         std::initializer_list<std::pair<int, int>>{{0, 1}, {6, 1}, {1, 0}, {1, 3}, {-1, 2}})
+        EXPECT_TRUE(content::rules(g, l).empty()) << g << "," << l;
+}
+
+// --- the checker itself, on small valid fixtures and broken copies of them ---
+
+using Lines = std::vector<std::string>;
+
+const Lines kEsWords{"abeja", "ágil",       "anzuelo", "año",      "casa", "hombre-rana", "Marte",
+                     "pez",   "pez espada", "pezuña",  "pingüino", "sal",  "salsa",       "vaivén"};
+const Lines kEnWords{"apple",     "baker´s", "bakery", "DVD",  "Earth",
+                     "ice-cream", "kite",    "ox",     "zebra"};
+const Lines kEsTopics{"ANIMALES",           "AÑOS 80",     "ÁRBOLES",
+                      "CIUDADES DE ESPAÑA", "Frida Kahlo", "JUEGOS DE MESA",
+                      "Los Beatles",        "PAÍSES",      "SUPERHÉROES"};
+const Lines kEsTitles{"¡Qué bello es vivir!",
+                      "¿Quién engañó a Roger Rabbit?",
+                      "2001: una odisea del espacio",
+                      "El padrino",
+                      "El rey león",
+                      "La vida es bella",
+                      "Lo que el viento se llevó",
+                      "Toy Story",
+                      "Toy Story 2"};
+const Lines kEnTitles{"2001: A Space Odyssey",
+                      "Back to the Future",
+                      "Bill & Ted´s Excellent Adventure",
+                      "Ferris Bueller`s Day Off",
+                      "Toy Story",
+                      "Toy Story 2",
+                      "Toys"};
+
+enum class Fixture { es_words, en_words, es_topics, es_titles, en_titles };
+
+const Lines& lines_of(Fixture f) {
+    switch (f) {
+        case Fixture::es_words:
+            return kEsWords;
+        case Fixture::en_words:
+            return kEnWords;
+        case Fixture::es_topics:
+            return kEsTopics;
+        case Fixture::es_titles:
+            return kEsTitles;
+        case Fixture::en_titles:
+            return kEnTitles;
+    }
+    return kEsWords;
+}
+
+// The fixture's own size stands in for the real bank's count.
+std::vector<std::string> check_fixture(Fixture fx, const Lines& lines, size_t count,
+                                       const Fonts& f) {
+    switch (fx) {
+        case Fixture::es_words:
+        case Fixture::en_words: {
+            auto r = word_rules(fx == Fixture::es_words ? Lang::es : Lang::en);
+            r.count = count;
+            return check_words(lines, r, f.large_fn());
+        }
+        case Fixture::es_topics: {
+            auto r = topic_rules(Lang::es);
+            r.count = count;
+            return check_topics(lines, r, f.large_fn());
+        }
+        case Fixture::es_titles:
+        case Fixture::en_titles: {
+            auto r = title_rules(fx == Fixture::es_titles ? Lang::es : Lang::en);
+            r.count = count;
+            return check_titles(lines, r, f.large_fn());
+        }
+    }
+    return {};
+}
+
+TEST(BankCheck, ValidFixturesPass) {
+    REQUIRE_FONTS(f);
+    for (auto fx : {Fixture::es_words, Fixture::en_words, Fixture::es_topics, Fixture::es_titles,
+                    Fixture::en_titles}) {
+        const Lines& l = lines_of(fx);
+        auto msgs = check_fixture(fx, l, l.size(), *f);
+        EXPECT_TRUE(msgs.empty()) << l.front() << "...: " << report(msgs);
+    }
+}
+
+struct Broken {
+    const char* what;
+    Fixture fixture;
+    std::function<void(Lines&)> change;
+    std::vector<std::string> expect;  // all in one message
+    int count_change = 0;             // the count the checker expects, against the fixture's
+};
+
+void swap_at(Lines& l, size_t a, size_t b) {
+    std::swap(l[a], l[b]);
+}
+
+const std::vector<Broken>& broken_cases() {
+    static const std::vector<Broken> cases{
+        {"out of order",
+         Fixture::es_words,
+         [](Lines& l) { swap_at(l, 4, 5); },
+         {"line 6 \"casa\"", "out of dictionary order", "line 5 \"hombre-rana\""}},
+        {"n with tilde sorts after n",
+         Fixture::es_words,
+         [](Lines& l) { swap_at(l, 2, 3); },
+         {"line 4 \"anzuelo\"", "out of dictionary order"}},
+        {"a blank sorts before letters",
+         Fixture::es_words,
+         [](Lines& l) { swap_at(l, 8, 9); },
+         {"line 10 \"pez espada\"", "out of dictionary order"}},
+        {"titles out of order",
+         Fixture::en_titles,
+         [](Lines& l) { swap_at(l, 5, 6); },
+         {"line 7 \"Toy Story 2\"", "out of alphabetical order"}},
+        {"punctuation sorts before digits",
+         Fixture::es_titles,
+         [](Lines& l) { swap_at(l, 1, 2); },
+         {"line 3 \"¿Quién engañó a Roger Rabbit?\"", "out of alphabetical order"}},
+        {"an exact repeat",
+         Fixture::es_words,
+         [](Lines& l) { l.insert(l.begin() + 7, "pez"); },
+         {"line 9 \"pez\"", "repeats line 8"},
+         1},
+        {"a repeat but for case and accents",
+         Fixture::es_topics,
+         [](Lines& l) { l.insert(l.begin() + 8, "Paises"); },
+         {"line 9 \"Paises\"", "same as line 8 \"PAÍSES\""},
+         1},
+        {"a repeat but for punctuation",
+         Fixture::en_titles,
+         [](Lines& l) { l.insert(l.begin() + 6, "Toy Story 2!"); },
+         {"line 7 \"Toy Story 2!\"", "same as line 6"},
+         1},
+        {"a straight apostrophe in a title",
+         Fixture::en_titles,
+         [](Lines& l) { l[3] = "Ferris Bueller's Day Off"; },
+         {"line 4 \"Ferris Bueller's Day Off\"", "straight apostrophe"}},
+        {"a straight apostrophe in a word",
+         Fixture::en_words,
+         [](Lines& l) { l[1] = "baker's"; },
+         {"line 2 \"baker's\"", "not allowed"}},
+        {"a trailing blank",
+         Fixture::es_titles,
+         [](Lines& l) { l[3] = "El padrino "; },
+         {"line 4 \"El padrino \"", "trailing blank"}},
+        {"a leading blank",
+         Fixture::es_topics,
+         [](Lines& l) { l[8] = " SUPERHÉROES"; },
+         {"line 9 \" SUPERHÉROES\"", "leading blank"}},
+        {"a leading blank in a word",
+         Fixture::es_words,
+         [](Lines& l) { l[4] = " casa"; },
+         {"line 5 \" casa\"", "leading blank"}},
+        {"a double blank",
+         Fixture::es_topics,
+         [](Lines& l) { l[6] = "Los  Beatles"; },
+         {"line 7 \"Los  Beatles\"", "two blanks in a row"}},
+        {"an empty line",
+         Fixture::en_titles,
+         [](Lines& l) { l.insert(l.begin() + 2, ""); },
+         {"line 3 \"\"", "empty line"},
+         1},
+        {"a word too long",
+         Fixture::es_words,
+         [](Lines& l) { l.back() = "vaivenesinterminables"; },
+         {"line 14 \"vaivenesinterminables\"", "21 characters, longer than 16"}},
+        {"a word too short",
+         Fixture::es_words,
+         [](Lines& l) { l.back() = "va"; },
+         {"line 14 \"va\"", "2 characters, shorter than 3"}},
+        {"a title too long",
+         Fixture::en_titles,
+         [](Lines& l) {
+             l.back() = "Toys and the Very Long Title That Goes On and On Past the End";
+         },
+         {"line 7", "61 characters, longer than 58"}},
+        {"a word of a topic too long",
+         Fixture::es_topics,
+         [](Lines& l) { l[8] = "SUPERHÉROESYVILLANOS"; },
+         {"line 9", "word \"SUPERHÉROESYVILLANOS\" has 20 characters, longer than 15"}},
+        {"a word too wide",
+         Fixture::es_topics,
+         [](Lines& l) { l.push_back("WWWWWWWWWWWWWW"); },
+         {"line 10 \"WWWWWWWWWWWWWW\"", "wider than 270"},
+         1},
+        {"a number sign",
+         Fixture::es_topics,
+         [](Lines& l) { l[5] = "JUEGOS DE MESA #2"; },
+         {"line 6 \"JUEGOS DE MESA #2\"", "number sign"}},
+        {"a typographic quote",
+         Fixture::en_titles,
+         [](Lines& l) { l[2] = "Bill & Ted\u2019s Excellent Adventure"; },
+         {"line 3", "typographic quote"}},
+        {"a double quote",
+         Fixture::es_titles,
+         [](Lines& l) { l[4] = "El rey \"león\""; },
+         {"line 5", "double quote"}},
+        {"a grave accent outside English titles",
+         Fixture::es_titles,
+         [](Lines& l) { l[6] = "Lo que el viento se llev`o"; },
+         {"line 7", "grave accent"}},
+        {"a digit in a word",
+         Fixture::es_words,
+         [](Lines& l) { l[4] = "casa2"; },
+         {"line 5 \"casa2\"", "\"2\" (U+0032) not allowed"}},
+        {"an English letter with an accent",
+         Fixture::en_words,
+         [](Lines& l) { l[6] = "kité"; },
+         {"line 7 \"kité\"", "not allowed"}},
+        {"a capital inside a word",
+         Fixture::es_words,
+         [](Lines& l) { l[4] = "caSa"; },
+         {"line 5 \"caSa\"", "capital \"S\""}},
+        {"a blank between English words",
+         Fixture::en_words,
+         [](Lines& l) { l[5] = "ice cream"; },
+         {"line 6 \"ice cream\"", "a blank between words"}},
+        {"a control character",
+         Fixture::es_topics,
+         [](Lines& l) { l[0] = "ANIMALES\t"; },
+         {"line 1", "control character U+0009"}},
+        {"outside Latin-1",
+         Fixture::es_topics,
+         [](Lines& l) { l[4] = "Frida Kahlo\u2605"; },
+         {"line 5", "outside Latin-1"}},
+        {"broken UTF-8",
+         Fixture::en_titles,
+         [](Lines& l) { l[1] = "Back to the F\xC3uture"; },
+         {"line 2", "not valid UTF-8"}},
+        {"a count too small", Fixture::es_words, [](Lines&) {}, {"14 entries, expects 15"}, 1},
+        {"a count too large",
+         Fixture::en_titles,
+         [](Lines& l) { l.pop_back(); },
+         {"6 entries, expects 7"}},
+        {"an unpaired opening question mark",
+         Fixture::es_titles,
+         [](Lines& l) { l[1] = "¿Quién engañó a Roger Rabbit"; },
+         {"line 2 \"¿Quién engañó a Roger Rabbit\"", "unpaired \"¿\""}},
+        {"a question mark without its opening one",
+         Fixture::es_titles,
+         [](Lines& l) { l[5] = "La vida es bella?"; },
+         {"line 6 \"La vida es bella?\"", "\"?\" without its opening \"¿\""}},
+        {"an unpaired opening exclamation mark",
+         Fixture::es_titles,
+         [](Lines& l) { l[0] = "¡Qué bello es vivir"; },
+         {"line 1 \"¡Qué bello es vivir\"", "unpaired \"¡\""}},
+    };
+    return cases;
+}
+
+class BankCheckBroken : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(BankCheckBroken, NamesTheBrokenEntry) {
+    REQUIRE_FONTS(f);
+    const Broken& b = broken_cases()[GetParam()];
+    Lines lines = lines_of(b.fixture);
+    size_t count = lines.size() + b.count_change;
+    b.change(lines);
+    auto msgs = check_fixture(b.fixture, lines, count, *f);
+    bool found = std::any_of(msgs.begin(), msgs.end(), [&](const std::string& m) {
+        return std::all_of(b.expect.begin(), b.expect.end(),
+                           [&](const std::string& e) { return m.find(e) != std::string::npos; });
+    });
+    std::string wanted;
+    for (auto& e : b.expect) wanted += "[" + e + "] ";
+    EXPECT_TRUE(found) << b.what << ": no message with " << wanted << "\n" << report(msgs);
+}
+
+std::string broken_name(const ::testing::TestParamInfo<size_t>& info) {
+    std::string s;
+    for (char c : std::string(broken_cases()[info.param].what))
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            s += c;
+        else if (!s.empty() && s.back() != '_')
+            s += '_';
+    return s + "_" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BankCheckBroken,
+                         ::testing::Range<size_t>(0, broken_cases().size()), broken_name);
+
+TEST(BankCheck, FileFormFaults) {
+    std::vector<std::string> problems;
+    auto lines = split_file("uno\r\ndos", problems);
+    EXPECT_EQ(lines, (Lines{"uno\r", "dos"}));
+    ASSERT_EQ(problems.size(), 2u) << report(problems);
+    EXPECT_NE(problems[0].find("carriage return"), std::string::npos);
+    EXPECT_NE(problems[1].find("no final LF"), std::string::npos);
+    problems.clear();
+    EXPECT_EQ(split_file("uno\ndos\n", problems), (Lines{"uno", "dos"}));
+    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(split_file("", problems).empty());
+}
+
+TEST(BankCheck, OrdersFollowTheirKeys) {
+    // Spanish dictionary order: ñ between n and o, accents and hyphens set aside.
+    const Lines es{"nudo", "nuez", "número", "ñandú", "ñu", "oasis", "pez", "pez espada", "pezuña"};
+    for (size_t k = 1; k < es.size(); ++k)
+        EXPECT_LT(word_key(es[k - 1], Lang::es), word_key(es[k], Lang::es)) << es[k];
+    EXPECT_EQ(word_key("Ábaco", Lang::es), word_key("abaco", Lang::es));
+    EXPECT_EQ(word_key("t-shirt", Lang::en), word_key("tshirt", Lang::en));
+    EXPECT_EQ(word_key("baker´s", Lang::en), word_key("bakers", Lang::en));
+    // Titles: punctuation, then digits, then letters; case and accents do not count.
+    const Lines titles{"¿Qué?", "101 dálmatas", "Toy Story", "Toy Story 2", "Toys"};
+    for (size_t k = 1; k < titles.size(); ++k)
+        EXPECT_LT(list_key(titles[k - 1]), list_key(titles[k])) << titles[k];
+    EXPECT_EQ(list_key("ÉLITE"), list_key("elite"));
+    EXPECT_EQ(list_key("Spider-Man"), list_key("SpiderMan"));
+}
+
+// --- rules texts, on a made-up file of the right shape ---
+
+Lines rules_fixture(Lang lang) {
+    const std::string para =
+        "Each team plays in turn, and a teammate has to name the word before the time runs out.";
+    Lines l;
+    for (int g = 1; g <= kGames; ++g) {
+        l.push_back("@" + std::to_string(g));
+        l.push_back(lang == Lang::es ? "REGLAS" : "RULES");
+        for (int p = 0; p < paragraphs(g); ++p) l.push_back(para);
+    }
+    return l;
+}
+
+// Where game g's paragraph p (0 = heading) stands in the fixture.
+size_t rules_line(int g, int p) {
+    size_t at = 0;
+    for (int k = 1; k < g; ++k) at += 2 + paragraphs(k);
+    return at + 1 + p;
+}
+
+TEST(RulesCheck, ValidFixturePasses) {
+    REQUIRE_FONTS(f);
+    for (Lang lang : {Lang::es, Lang::en}) {
+        auto msgs = check_rules(rules_fixture(lang), lang, panel(*f), f->small_fn());
+        EXPECT_TRUE(msgs.empty()) << report(msgs);
+    }
+}
+
+struct BrokenRules {
+    const char* what;
+    Lang lang;
+    std::function<void(Lines&)> change;
+    std::vector<std::string> expect;
+};
+
+const std::vector<BrokenRules>& broken_rules() {
+    static const std::vector<BrokenRules> cases{
+        {"a game missing",
+         Lang::en,
+         [](Lines& l) {
+             l.erase(l.begin() + rules_line(3, 0) - 1, l.begin() + rules_line(4, 0) - 1);
+         },
+         {"game 3 (EIGHT WORDS): no text"}},
+        {"a game twice",
+         Lang::en,
+         [](Lines& l) { l[rules_line(5, 0) - 1] = "@4"; },
+         {"\"@4\"", "game 4 (PASSWORD) given twice"}},
+        {"text before any game",
+         Lang::es,
+         [](Lines& l) { l.insert(l.begin(), "REGLAS"); },
+         {"line 1 \"REGLAS\"", "before the first game marker"}},
+        {"a bad marker",
+         Lang::es,
+         [](Lines& l) { l.push_back("@6"); },
+         {"\"@6\"", "not a game marker"}},
+        {"an English heading in Spanish",
+         Lang::es,
+         [](Lines& l) { l[rules_line(2, 0)] = "RULES"; },
+         {"game 2 (DEFINER)", "\"RULES\"", "heading must be \"REGLAS\""}},
+        {"a heading in lower case",
+         Lang::en,
+         [](Lines& l) { l[rules_line(1, 0)] = "Rules"; },
+         {"game 1 (PICTIONARY)", "heading must be \"RULES\""}},
+        {"a paragraph too many",
+         Lang::en,
+         [](Lines& l) { l.insert(l.begin() + rules_line(2, 1), l[rules_line(2, 1)]); },
+         {"game 2 (DEFINER): 4 paragraphs, expects 3"}},
+        {"a paragraph too few",
+         Lang::es,
+         [](Lines& l) { l.erase(l.begin() + rules_line(4, 2)); },
+         {"game 4 (PASSWORD): 4 paragraphs, expects 5"}},
+        {"a blank line",
+         Lang::en,
+         [](Lines& l) { l[rules_line(5, 2)] = ""; },
+         {"game 5 (MOVIES)", "blank line"}},
+        {"too long",
+         Lang::en,
+         [](Lines& l) {
+             std::string& p = l[rules_line(2, 1)];
+             p = p + " " + p + " " + p + " " + p + " " + p + " " + p;
+         },
+         {"game 2 (DEFINER)", "characters, outside 220 to 610"}},
+        {"too short",
+         Lang::es,
+         [](Lines& l) {
+             for (int p = 1; p <= 3; ++p) l[rules_line(3, p)] = "Corto.";
+         },
+         {"game 3 (EIGHT WORDS)", "characters, outside 220 to 610"}},
+        {"does not fit the panel",
+         Lang::en,
+         [](Lines& l) {
+             for (int p = 1; p <= 5; ++p)
+                 l[rules_line(4, p)] =
+                     "WWWWWWWW MMMMMMMM WWWWWWWW MMMMMMMM WWWWWWWW MMMMMMMM "
+                     "WWWWWWWW MMMMMMMM WWWWWWWW MMMMMMMM WWWWWWWW MMMMMMMM";
+         },
+         {"game 4 (PASSWORD)", "lines when wrapped to 345", "below 232"}},
+    };
+    return cases;
+}
+
+class RulesCheckBroken : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(RulesCheckBroken, NamesTheFault) {
+    REQUIRE_FONTS(f);
+    const BrokenRules& b = broken_rules()[GetParam()];
+    Lines lines = rules_fixture(b.lang);
+    b.change(lines);
+    auto msgs = check_rules(lines, b.lang, panel(*f), f->small_fn());
+    bool found = std::any_of(msgs.begin(), msgs.end(), [&](const std::string& m) {
+        return std::all_of(b.expect.begin(), b.expect.end(),
+                           [&](const std::string& e) { return m.find(e) != std::string::npos; });
+    });
+    EXPECT_TRUE(found) << b.what << ":\n" << report(msgs);
+}
+
+std::string broken_rules_name(const ::testing::TestParamInfo<size_t>& info) {
+    std::string s;
+    for (char c : std::string(broken_rules()[info.param].what))
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            s += c;
+        else if (!s.empty() && s.back() != '_')
+            s += '_';
+    return s + "_" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RulesCheckBroken,
+                         ::testing::Range<size_t>(0, broken_rules().size()), broken_rules_name);
+
+TEST(RulesCheck, HeldTextNeedsCrLfLineEnds) {
+    REQUIRE_FONTS(f);
+    std::string text = parse_rules(rules_fixture(Lang::en))[4];
+    EXPECT_TRUE(check_rules_text(5, text, Lang::en, panel(*f), f->small_fn()).empty());
+    auto lf_only = [](std::string s) {
+        std::string out;
+        for (char c : s)
+            if (c != '\r') out += c;
+        return out;
+    };
+    auto msgs = check_rules_text(5, lf_only(text), Lang::en, panel(*f), f->small_fn());
+    EXPECT_TRUE(std::any_of(msgs.begin(), msgs.end(), [](const std::string& m) {
+        return m.find("does not end with a line break (CR LF)") != std::string::npos;
+    })) << report(msgs);
+    msgs = check_rules_text(5, text.substr(0, text.size() - 2), Lang::en, panel(*f), f->small_fn());
+    EXPECT_TRUE(std::any_of(msgs.begin(), msgs.end(), [](const std::string& m) {
+        return m.find("does not end with a line break (CR LF)") != std::string::npos;
+    })) << report(msgs);
+}
+
+}  // namespace
+}  // namespace ronda::content_check
