@@ -96,6 +96,10 @@ float Fonts::small(std::string_view text) const {
     return measure(small_, text);
 }
 
+float Fonts::large_line_skip() const {
+    return static_cast<float>(TTF_FontLineSkip(static_cast<TTF_Font*>(large_)));
+}
+
 float Fonts::small_line_skip() const {
     return static_cast<float>(TTF_FontLineSkip(static_cast<TTF_Font*>(small_)));
 }

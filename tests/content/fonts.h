@@ -18,6 +18,7 @@ class Fonts {
     float large(std::string_view text) const;  // DejaVu Sans Bold at kFont0Size
     float small(std::string_view text) const;  // DejaVu Sans at kFont1Size
     float small_line_skip() const;
+    float large_line_skip() const;
 
     MeasureFn large_fn() const {
         return [this](std::string_view s) { return large(s); };
