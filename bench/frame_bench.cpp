@@ -1,0 +1,76 @@
+// One logic frame, headless, on the screens that do the most: a play screen with a round
+// running (countdown, panel, twelve score buttons) and the settings screen, which reads
+// data.ini twice a frame, from memory and from a real file.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/app.h"
+#include "platform/file_storage.h"
+#include "platform/headless/headless.h"
+#include "platform/random.h"
+#include "settings/settings.h"
+
+namespace {
+
+using namespace ronda;
+
+struct Rig {
+    explicit Rig(Storage& storage)
+        : svc{audio, random, storage, links, ads, display, log}, app(svc, nullptr) {}
+    void tap(std::string_view kind) {
+        Object* o = app.world().first(kind);
+        app.world().touch_down(o->box.cx(), o->box.cy());
+        app.world().frame();
+        app.world().touch_up();
+        app.world().frame();
+    }
+    headless::SilentAudio audio;
+    SeededRandom random{1};
+    headless::RecordingLinks links;
+    headless::RecordingAds ads{320, 50, nullptr};
+    headless::FixedDisplay display{720, 1280};
+    headless::RecordingLog log{nullptr};
+    Services svc;
+    app::App app;
+};
+
+void BM_PlayScreenFrame(benchmark::State& state) {
+    headless::MemoryStorage storage;
+    storage.files["data.ini"] = "[Datos]\ntiempo=300\n";
+    Rig rig(storage);
+    rig.app.world().frame();
+    rig.tap("oing");
+    rig.tap("obotonjugar");
+    rig.tap("password");
+    rig.tap("ocirculo");
+    for (auto _ : state) {
+        rig.app.world().frame();
+        benchmark::DoNotOptimize(rig.app.world().draw_list().items.size());
+    }
+}
+BENCHMARK(BM_PlayScreenFrame);
+
+template <bool OnDisk>
+void BM_SettingsScreenFrame(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "ronda-frame-bench";
+    std::filesystem::create_directories(dir);
+    headless::MemoryStorage memory;
+    FileStorage disk(dir.string());
+    Storage& storage = OnDisk ? static_cast<Storage&>(disk) : memory;
+    settings::write_round_time(storage, 60);
+    Rig rig(storage);
+    rig.app.world().frame();
+    rig.tap("oing");
+    rig.tap("obotonajustes");
+    for (auto _ : state) {
+        rig.app.world().frame();
+        benchmark::DoNotOptimize(rig.app.world().draw_list().items.size());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SettingsScreenFrame<false>)->Name("BM_SettingsScreenFrame/memory");
+BENCHMARK(BM_SettingsScreenFrame<true>)->Name("BM_SettingsScreenFrame/file");
+
+}  // namespace

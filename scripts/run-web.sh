@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# ./run --web: builds the browser app into build-web/ and serves it.
+#   scripts/run-web.sh [--lan] [--port N]
+# Without --lan the site is served on 127.0.0.1 only. With --lan it is served on every
+# interface, and the addresses to open on a phone on the same network are printed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+lan=0
+port=8000
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --lan) lan=1 ;;
+    --port)
+      [ $# -ge 2 ] || { echo "run-web.sh: --port needs a number" >&2; exit 2; }
+      port=$2
+      shift ;;
+    -h|--help)
+      sed -n '2,5s/^# \{0,1\}//p' "$0"
+      exit 0 ;;
+    *) echo "run-web.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+case "$port" in
+  ''|*[!0-9]*) echo "run-web.sh: bad port '$port'" >&2; exit 2 ;;
+esac
+
+if ! scripts/install-deps.sh web; then
+  # A machine may carry its own node and npm that Debian's packages cannot replace; building
+  # and serving need only these.
+  for tool in emcc rsvg-convert python3; do
+    command -v "$tool" >/dev/null || { echo "run-web.sh: $tool is missing" >&2; exit 1; }
+  done
+  echo "run-web.sh: some packages could not be installed; building with what is here" >&2
+fi
+export NODE_PATH=/usr/share/nodejs  # emcc needs Debian's acorn
+if [ ! -f build-web/CMakeCache.txt ]; then
+  emcmake cmake -S . -B build-web >/dev/null
+fi
+cmake --build build-web -j"$(nproc)"
+
+if [ "$lan" = 1 ]; then
+  bind=0.0.0.0
+  echo "Serving Ronda on every interface, port $port. On a phone on the same network open:"
+  # The address this machine would use to reach other hosts; no packet is sent.
+  primary=$(python3 -c 'import socket
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+try:
+    s.connect(("192.0.2.1", 9)); print(s.getsockname()[0])
+except OSError:
+    pass' 2>/dev/null || true)
+  addrs=$( { echo "$primary"; hostname -I 2>/dev/null | tr ' ' '\n'; } |
+           grep -E '^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$' | grep -v '^127\.' | awk '!seen[$0]++' || true)
+  if [ -z "$addrs" ]; then
+    echo "  http://<this machine's address>:$port/  (no network address found)"
+  else
+    for a in $addrs; do echo "  http://$a:$port/"; done
+  fi
+  echo "Over plain http from another machine the game plays, but the browser keeps the"
+  echo "offline cache, installing and the screen wake lock for https or 127.0.0.1."
+else
+  bind=127.0.0.1
+  echo "Serving Ronda at http://127.0.0.1:$port/"
+fi
+echo "Press Ctrl-C to stop."
+exec python3 -m http.server "$port" --bind "$bind" --directory build-web/site

@@ -1,0 +1,106 @@
+// The browser app: the whole game over the page's services, its frames driven by the page's
+// animation frames. Besides pointer input, the page can ask for the app's state as the
+// simulator prints it, which the browser tests read instead of guessing from pixels.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "platform/random.h"
+#include "platform/trace.h"
+#include "platform/web/js.h"
+#include "platform/web/main_loop.h"
+#include "platform/web/services.h"
+#include "play/play.h"
+
+namespace {
+
+using namespace ronda;
+
+struct WebApp {
+    web::WebAudio audio;
+    ClockRandom random;
+    web::LocalStorage storage;
+    web::NewTabLinks links;
+    web::HouseBanner ads;
+    web::ViewportDisplay display;
+    web::ConsoleLog log;
+    Services services{audio, random, storage, links, ads, display, log};
+    std::unique_ptr<app::App> app;
+    std::unique_ptr<web::MainLoop> loop;
+    bool awake = false;
+    std::string reply;  // the last answer handed to the page; valid until the next call
+};
+
+WebApp* the_app = nullptr;
+
+// The screen stays on while a round's countdown is armed: nobody touches the phone then.
+void keep_awake_while_counting(WebApp& a) {
+    auto state = play::play_state(a.app->world());
+    const bool counting = state && state->timer > 0;
+    if (counting == a.awake) return;
+    a.awake = counting;
+    ronda_js_wake_lock(counting ? 1 : 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+// kind: 0 down, 1 move, 2 up; x and y in canvas units.
+EMSCRIPTEN_KEEPALIVE void ronda_touch(int kind, float x, float y) {
+    if (!the_app || the_app->app->world().ended()) return;
+    World& w = the_app->app->world();
+    if (kind == 0)
+        w.touch_down(x, y);
+    else if (kind == 1)
+        w.touch_move(x, y);
+    else
+        w.touch_up();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ronda_state() {
+    if (!the_app) return "null";
+    the_app->reply = app::state_json(the_app->app->world());
+    return the_app->reply.c_str();
+}
+
+// Every object on the screen with its box in canvas units, so a test can touch a control by
+// name wherever the layout puts it.
+EMSCRIPTEN_KEEPALIVE const char* ronda_objects() {
+    if (!the_app) return "[]";
+    std::string out = "[";
+    for (auto& o : the_app->app->world().objects()) {
+        if (!o->alive()) continue;
+        if (out.size() > 1) out += ",";
+        out += "{\"kind\":" + json_string(o->kind()) + ",\"x\":" + json_number(o->box.x) +
+               ",\"y\":" + json_number(o->box.y) + ",\"w\":" + json_number(o->box.w) +
+               ",\"h\":" + json_number(o->box.h) +
+               ",\"visible\":" + (o->visible ? "true" : "false") + "}";
+    }
+    the_app->reply = out + "]";
+    return the_app->reply.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    // Lives as long as the page: the runtime stays up after main returns.
+    auto* a = new WebApp;
+    the_app = a;
+    a->audio.prepare();
+    a->app = std::make_unique<app::App>(a->services);
+    web::MainLoop::Hooks hooks;
+    hooks.after_tick = [a] { keep_awake_while_counting(*a); };
+    hooks.ended = [a] {
+        if (a->awake) ronda_js_wake_lock(0);
+        a->awake = false;
+        ronda_js_closing(a->app->globals().idioma);
+    };
+    a->loop = std::make_unique<web::MainLoop>(a->app->world(), a->audio, std::move(hooks));
+    ronda_js_listen();
+    a->loop->start(emscripten_performance_now());
+    return 0;
+}

@@ -1,0 +1,45 @@
+// The page's side of the web backend, implemented in library_ronda.js. Plain C calls with
+// numbers and (pointer, length) strings, so nothing but the bytes crosses the boundary.
+#pragma once
+
+#include <cstddef>
+
+extern "C" {
+
+// --- canvas 2D: one paint is begin, items, end; coordinates are canvas units ---
+void ronda_js_begin(int r, int g, int b);
+void ronda_js_font(int font);  // 0: bold large, 1: regular small
+double ronda_js_measure(const char* text, std::size_t len);
+double ronda_js_ascent();       // of the current font, canvas units
+double ronda_js_line_height();  // of the current font, canvas units
+void ronda_js_text(const char* text, std::size_t len, double x, double y, int center, int r, int g,
+                   int b);
+// Returns 0 while the image is still loading; its arrival asks for a repaint.
+int ronda_js_image(const char* name, std::size_t len, double x, double y, double w, double h);
+void ronda_js_rect(double x0, double y0, double x1, double y1, int r, int g, int b);
+void ronda_js_end();
+// 1 when the picture must be painted again although the draw list is the same: the window
+// was resized, the pixel ratio changed, or an image arrived.
+int ronda_js_take_dirty();
+
+// --- Web Audio ---
+void ronda_js_sound(int id, const char* name, std::size_t name_len, const float* samples,
+                    std::size_t count, int rate);
+void ronda_js_play(int id);
+
+// --- services ---
+int ronda_js_storage_size(const char* name, std::size_t len);  // -1: nothing stored
+void ronda_js_storage_read(const char* name, std::size_t len, char* out, std::size_t size);
+int ronda_js_storage_write(const char* name, std::size_t len, const char* bytes, std::size_t size);
+void ronda_js_open(const char* url, std::size_t len);
+void ronda_js_log(const char* text, std::size_t len);
+int ronda_js_viewport_width();
+int ronda_js_viewport_height();
+void ronda_js_banner_add(const char* unit_id, std::size_t len, int width, int height);
+void ronda_js_banner_move(double x, double y);
+
+// --- the page ---
+void ronda_js_listen();             // pointer events start reaching ronda_touch
+void ronda_js_wake_lock(int on);    // keep the screen awake while on is 1
+void ronda_js_closing(int idioma);  // the app ended: the closing screen replaces the canvas
+}

@@ -1,0 +1,66 @@
+#include "platform/web/services.h"
+
+#include <algorithm>
+
+#include "platform/synth.h"
+#include "platform/web/js.h"
+
+namespace ronda::web {
+
+std::optional<std::string> LocalStorage::load(std::string_view name) {
+    int size = ronda_js_storage_size(name.data(), name.size());
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    ronda_js_storage_read(name.data(), name.size(), bytes.data(), bytes.size());
+    return bytes;
+}
+
+bool LocalStorage::store(std::string_view name, std::string_view bytes) {
+    return ronda_js_storage_write(name.data(), name.size(), bytes.data(), bytes.size()) != 0;
+}
+
+void WebAudio::prepare() {
+    // Web Audio resamples a buffer to the device's rate, so one common rate serves all.
+    constexpr int kRate = 48000;
+    for (Sound s : {Sound::clic, Sound::muestrapalabra, Sound::fallo}) {
+        std::vector<float> samples = synthesize(s, kRate);
+        std::string_view name = sound_name(s);
+        ronda_js_sound(static_cast<int>(s), name.data(), name.size(), samples.data(),
+                       samples.size(), kRate);
+    }
+}
+
+void WebAudio::play(Sound s) {
+    if (std::find(due_.begin(), due_.end(), s) == due_.end()) due_.push_back(s);
+}
+
+void WebAudio::flush() {
+    for (Sound s : due_) ronda_js_play(static_cast<int>(s));
+    due_.clear();
+}
+
+void NewTabLinks::open(const std::string& url) {
+    ronda_js_open(url.data(), url.size());
+}
+
+void HouseBanner::add_banner(const std::string& unit_id, int) {
+    ronda_js_banner_add(unit_id.data(), unit_id.size(), kWidth, kHeight);
+}
+
+void HouseBanner::move_banner(double x, double y) {
+    ronda_js_banner_move(x, y);
+}
+
+int ViewportDisplay::width_px() const {
+    return ronda_js_viewport_width();
+}
+
+int ViewportDisplay::height_px() const {
+    return ronda_js_viewport_height();
+}
+
+void ConsoleLog::line(std::string_view text) {
+    ronda_js_log(text.data(), text.size());
+}
+
+}  // namespace ronda::web

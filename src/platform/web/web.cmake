@@ -1,0 +1,47 @@
+# The browser app: the game compiled with Emscripten, drawing on a canvas 2D context through
+# library_ronda.js, put together with its page, art, icons and service worker in
+# ${CMAKE_BINARY_DIR}/site, ready to serve as plain files.
+
+# Small output first: the site is what a phone downloads on its first visit.
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  foreach(t ronda_platform ronda_content ronda_settings ronda_game)
+    target_compile_options(${t} PRIVATE -Os)
+  endforeach()
+endif()
+
+set(RONDA_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web/library_ronda.js)
+add_executable(ronda-web
+  src/app/web_main.cpp
+  src/platform/web/main_loop.cpp
+  src/platform/web/painter.cpp
+  src/platform/web/services.cpp)
+target_link_libraries(ronda-web PRIVATE ronda_game)
+set_target_properties(ronda-web PROPERTIES OUTPUT_NAME ronda SUFFIX ".js"
+                                           LINK_DEPENDS ${RONDA_WEB_LIBRARY})
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  target_compile_options(ronda-web PRIVATE -Os)
+  target_link_options(ronda-web PRIVATE -Os)
+endif()
+target_link_options(ronda-web PRIVATE
+  --js-library ${RONDA_WEB_LIBRARY}
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  -sMALLOC=emmalloc
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_ronda_touch,_ronda_state,_ronda_objects)
+
+find_program(RONDA_RSVG rsvg-convert)
+if(NOT RONDA_RSVG)
+  message(FATAL_ERROR "rsvg-convert not found: scripts/install-deps.sh web installs it")
+endif()
+
+set(RONDA_SITE ${CMAKE_BINARY_DIR}/site)
+file(GLOB RONDA_WEB_INPUTS CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/assets/*.svg ${CMAKE_SOURCE_DIR}/src/platform/web/shell/*)
+add_custom_command(OUTPUT ${RONDA_SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DBUILD_JS=$<TARGET_FILE:ronda-web>
+          -DSITE=${RONDA_SITE} -DRSVG=${RONDA_RSVG}
+          -P ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
+  DEPENDS ronda-web ${RONDA_WEB_INPUTS} ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
+  COMMENT "Putting the site together in ${RONDA_SITE}")
+add_custom_target(ronda-site ALL DEPENDS ${RONDA_SITE}/sw.js)

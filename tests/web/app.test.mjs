@@ -1,0 +1,452 @@
+// Browser tests of the web app: Playwright drives the system's Chromium, emulating a phone
+// with touch, against the site as built in build-web/site and served by Python's http.server
+// on a free port. State is read from the app itself (window.ronda.state(): the simulator's
+// state line), touches go to controls by name at the boxes the app reports.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const build = process.env.RONDA_WEB_BUILD || path.join(root, 'build-web');
+const site = path.join(build, 'site');
+const shots = path.join(root, 'docs/screenshots');
+
+const phone = {
+  viewport: { width: 390, height: 844 },
+  deviceScaleFactor: 3,
+  hasTouch: true,
+  isMobile: true,
+  locale: 'es-ES',
+  serviceWorkers: 'allow',
+};
+
+let server, origin, browser;
+const served = [];  // request paths in the order the server answered them
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {}
+  }
+  throw new Error('no Chromium on PATH; set CHROMIUM to its executable');
+}
+
+function buildSetting(name) {
+  const cache = fs.readFileSync(path.join(build, 'CMakeCache.txt'), 'utf8');
+  const m = cache.match(new RegExp(`^${name}:[A-Z]+=(.*)$`, 'm'));
+  assert.ok(m, `${name} in the build's cache`);
+  return m[1];
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, 'sw.js')), `a built site in ${site}`);
+  fs.mkdirSync(shots, { recursive: true });
+  server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                             '--directory', site], { stdio: ['ignore', 'pipe', 'pipe'] });
+  origin = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/port (\d+)/);
+      if (m) resolve(`http://127.0.0.1:${m[1]}`);
+    });
+    server.on('exit', (code) => reject(new Error(`http.server exited with ${code}: ${out}`)));
+  });
+  let log = '';
+  server.stderr.on('data', (d) => {
+    log += d;
+    let nl;
+    while ((nl = log.indexOf('\n')) >= 0) {
+      const m = log.slice(0, nl).match(/"GET (\S+) HTTP\/[\d.]+" 200/);
+      if (m) served.push(m[1]);
+      log = log.slice(nl + 1);
+    }
+  });
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync', '--no-first-run', '--disable-quic'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+});
+
+const started = (page) => page.waitForFunction(
+  () => window.ronda && performance.getEntriesByName('ronda-first-frame').length);
+
+// A page of a fresh phone context, with the app's console lines collected.
+async function openApp(ctx) {
+  const page = await ctx.newPage();
+  page.console = [];
+  page.errors = [];
+  page.on('console', (m) => page.console.push(m.text()));
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(origin + '/');
+  await started(page);
+  return page;
+}
+
+const state = async (page) => JSON.parse(await page.evaluate(() => ronda.state()));
+
+async function until(page, what, pred, timeout = 3000) {
+  const end = Date.now() + timeout;
+  let s;
+  for (;;) {
+    s = await state(page);
+    if (pred(s)) return s;
+    if (Date.now() > end) {
+      const { screen, n, mostrar, tiempo, timer } = s;
+      assert.fail(`${what}: still ${JSON.stringify({ screen, n, mostrar, tiempo, timer })}`);
+    }
+    await page.waitForTimeout(20);
+  }
+}
+
+// The page point at the centre of the named control.
+async function centre(page, kind) {
+  return page.evaluate((kind) => {
+    const o = JSON.parse(ronda.objects()).find((o) => o.kind === kind);
+    if (!o) return null;
+    const r = document.getElementById('ronda-canvas').getBoundingClientRect();
+    return { x: r.left + (o.x + o.w / 2) * r.width / 360, y: r.top + (o.y + o.h / 2) * r.height / 640 };
+  }, kind);
+}
+
+async function tap(page, kind) {
+  const p = await centre(page, kind);
+  assert.ok(p, `${kind} on the screen`);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// A mouse press held for `ms`: the desktop browser's way of touching.
+async function hold(page, kind, ms) {
+  const p = await centre(page, kind);
+  assert.ok(p, `${kind} on the screen`);
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  await page.waitForTimeout(ms);
+  await page.mouse.up();
+}
+
+// CSS-pixel screenshots keep the folder small; the start screen shows the device's pixels.
+const shot = (page, name, scale = 'css') => page.screenshot({ path: path.join(shots, name), scale });
+
+const texts = (s) => s.draw.filter((d) => 'text' in d).map((d) => d.text);
+const played = (page) => page.evaluate(() => ronda.played());
+
+async function chooseSpanish(page) {
+  await tap(page, 'oesp');
+  await until(page, 'main menu', (s) => s.screen === 'menu2' && s.idioma === 1);
+}
+
+async function openGame(page, game) {
+  await tap(page, 'obotonjugar');
+  await until(page, 'game menu', (s) => s.screen === 'menu');
+  await tap(page, game);
+  return until(page, `${game} screen`, (s) => s.n === 2 && s.objects.oe6menos === 1);
+}
+
+async function roundTimeTo(page, seconds) {
+  await tap(page, 'obotonajustes');
+  let s = await until(page, 'settings', (s) => s.screen === 'settings');
+  const shown = (s) => Number(texts(s).find((t) => /^\d+$/.test(t)));
+  while (shown(s) !== seconds) {
+    const before = shown(s);
+    await tap(page, shown(s) > seconds ? 'oresta' : 'osuma');
+    s = await until(page, 'a step of the round time', (s) => shown(s) !== before);
+  }
+  return s;
+}
+
+test('start screen: letterboxed crisp canvas, first frame, house banner at the bottom right', async () => {
+  const ctx = await browser.newContext(phone);
+  const page = await openApp(ctx);
+  const s = await state(page);
+  assert.equal(s.screen, 'inicio');
+  assert.deepEqual(s.e, [0, 0, 0, 0, 0, 0]);
+
+  // 390 x 844 CSS pixels: the canvas is as wide as the screen, centred, at 3 pixels a pixel.
+  const c = await page.evaluate(() => {
+    const el = document.getElementById('ronda-canvas');
+    const r = el.getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height, pw: el.width, ph: el.height };
+  });
+  assert.equal(c.w, 390);
+  assert.equal(c.h, Math.floor(640 * 390 / 360));
+  assert.ok(Math.abs(c.y - (844 - c.h) / 2) <= 0.5, `centred vertically: top ${c.y}`);
+  assert.deepEqual([c.pw, c.ph], [c.w * 3, c.h * 3]);
+
+  // The banner: the viewport's CSS size minus 320 x 50, logged as the placement logs it.
+  const banner = await page.locator('#ronda-banner');
+  assert.match(await banner.textContent(), /your ad here/);
+  assert.deepEqual(await banner.boundingBox(), { x: 390 - 320, y: 844 - 50, width: 320, height: 50 });
+  const add = page.console.indexOf('Add banner');
+  assert.ok(add >= 0, 'Add banner logged');
+  assert.equal(page.console[add + 1], 'Moving banner: 70,794');
+
+  await page.waitForFunction(() => Object.values(ronda.images()).every((v) => v === 'ready') &&
+                                   Object.keys(ronda.images()).length > 0);
+  const [first, complete] = await page.evaluate(() =>
+    ['ronda-first-frame', 'ronda-first-complete-frame'].map(
+      (m) => performance.getEntriesByName(m)[0]?.startTime));
+  assert.ok(first > 0 && complete >= first);
+  console.log(`figure: navigation to first drawn frame: ${first.toFixed(1)} ms;` +
+              ` with all its art: ${complete.toFixed(1)} ms`);
+  await shot(page, 'web-start.png', 'device');
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+const games = [
+  { kind: 'pictionary', juego: 1, screen: 'temas', controller: 'extratemas', entries: 5 },
+  { kind: 'definer', juego: 2, screen: 'temas', controller: 'extratemas', entries: 5 },
+  { kind: 'eight', juego: 3, screen: 'reight', controller: 'extraeight', entries: 1 },
+  { kind: 'password', juego: 4, screen: 'temas', controller: 'extratemas', entries: 5 },
+  { kind: 'movies', juego: 5, screen: 'rmovies', controller: 'extramovies', entries: 1 },
+];
+
+test('Spanish, each of the five games: reveal, stop, hide, back to the menu', async () => {
+  const ctx = await browser.newContext(phone);
+  const page = await openApp(ctx);
+  await chooseSpanish(page);
+  assert.equal(await page.evaluate(() => ronda.audio()), 'running', 'the first touch unlocked audio');
+  await shot(page, 'web-menu.png');
+  for (const g of games) {
+    let s = await openGame(page, g.kind);
+    assert.equal(s.screen, g.screen);
+    assert.equal(s.juego, g.juego);
+    assert.equal(s.kind, g.controller);
+    assert.equal(s.entries.length, g.entries);
+    assert.equal(s.mostrar, 0);
+    assert.equal(s.tiempo, 60);
+    assert.ok(texts(s).includes('---'), 'the entry is hidden');
+    // Password shows its five words; the other games show one entry.
+    const shown = g.juego === 4 ? s.entries.join('\r\n') : s.entries[0];
+    assert.ok(!texts(s).includes(shown));
+    if (g.kind === 'pictionary') await shot(page, 'web-play-hidden.png');
+
+    const before = (await played(page)).length;
+    await tap(page, 'ocirculo');
+    s = await until(page, 'revealed', (s) => s.mostrar === 1);
+    assert.ok(texts(s).includes(shown), `${g.kind} shows its entry`);
+    assert.ok(!texts(s).includes('---'));
+    assert.ok(s.timer > 0);
+    await page.waitForFunction(() => ronda.wake().state !== 'requested');
+    assert.deepEqual(await page.evaluate(() => ronda.wake()), { wanted: true, state: 'held' });
+    await page.waitForFunction(() => Object.values(ronda.images()).every((v) => v !== 'loading'));
+    await shot(page, `web-${g.kind}.png`);
+
+    await tap(page, 'ocirculo');
+    s = await until(page, 'stopped', (s) => s.tiempo === 0);
+    s = await until(page, 'hidden at the next tick', (s) => s.mostrar === 0, 1500);
+    assert.ok(texts(s).includes('---'));
+    const sounds = (await played(page)).slice(before);
+    assert.deepEqual(sounds.map((p) => p.sound), ['muestrapalabra', 'fallo', 'fallo']);
+    assert.ok(sounds.every((p) => p.audio === 'running'), 'played through a running context');
+    await until(page, 'countdown disarmed', (s) => s.timer === 0);
+    assert.equal((await page.evaluate(() => ronda.wake())).wanted, false);
+
+    await tap(page, 'obotonvolver');
+    await until(page, 'back on the main menu', (s) => s.screen === 'menu2');
+  }
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('rules toggle and score buttons on a play screen', async () => {
+  const ctx = await browser.newContext(phone);
+  const page = await openApp(ctx);
+  await chooseSpanish(page);
+  await openGame(page, 'eight');
+  await tap(page, 'oe2mas');
+  await tap(page, 'oe2mas');
+  await tap(page, 'oe5menos');
+  let s = await until(page, 'scores', (s) => s.e[1] === 2 && s.e[4] === -1);
+  assert.deepEqual(s.e, [0, 2, 0, 0, -1, 0]);
+
+  await tap(page, 'obotonjuego');
+  s = await until(page, 'rules shown', (s) => s.n === 0 && !s.objects.oe1mas);
+  const rules = s.draw.filter((d) => d.font === 'font1' && d.wrap !== null);
+  assert.equal(rules.length, 1, 'one wrapped rules text');
+  assert.ok(rules[0].text.length > 100);
+  assert.ok(!texts(s).some((t) => t.startsWith('EQUIPO')), 'no scoreboard under the rules');
+  await shot(page, 'web-rules.png');
+
+  await tap(page, 'obotonjuego');
+  s = await until(page, 'scoreboard back', (s) => s.n === 2 && s.objects.oe1mas === 1);
+  assert.equal(Object.keys(s.objects).filter((k) => /^oe\dm(as|enos)$/.test(k)).length, 12);
+  assert.deepEqual(s.e, [0, 2, 0, 0, -1, 0], 'scores outlive the panel');
+  await shot(page, 'web-scoreboard.png');
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('the round time is kept in localStorage and survives a reload', async () => {
+  const ctx = await browser.newContext(phone);
+  const page = await openApp(ctx);
+  await chooseSpanish(page);
+  let s = await roundTimeTo(page, 30);
+  await shot(page, 'web-settings.png');
+  const stored = await page.evaluate(() => localStorage.getItem('ronda:data.ini'));
+  assert.match(stored, /^\[Datos\]\s*$/m);
+  assert.match(stored, /^tiempo\s*=\s*30\s*$/m);
+
+  // A mouse held on plus for a second is one touch: one step, 10 frames after it lifts.
+  await hold(page, 'osuma', 1000);
+  s = await until(page, 'one step up', (s) => texts(s).includes('45'));
+  await page.waitForTimeout(500);
+  assert.ok(texts(await state(page)).includes('45'), 'still one step');
+
+  await page.reload();
+  await started(page);
+  assert.equal((await state(page)).screen, 'inicio');
+  await chooseSpanish(page);
+  s = await openGame(page, 'movies');
+  assert.equal(s.tiempo, 45);
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('a 15-second round shows its entry for 16 s on the page clock, even across a 7 s gap', async () => {
+  const ctx = await browser.newContext(phone);
+  const page = await openApp(ctx);
+  await chooseSpanish(page);
+  await roundTimeTo(page, 15);
+  await tap(page, 'obotonvolver');
+  await until(page, 'main menu', (s) => s.screen === 'menu2');
+
+  const round = async (gap) => {
+    await openGame(page, 'pictionary');
+    const before = (await played(page)).length;
+    await tap(page, 'ocirculo');
+    await until(page, 'revealed', (s) => s.mostrar === 1);
+    if (gap) {
+      // A hidden page gets no animation frames; a page kept busy gets none either, which
+      // headless Chromium can do. The round must go on meanwhile and end on time.
+      await page.waitForTimeout(3000);
+      const quiet = await page.evaluate(() => new Promise((resolve) => {
+        requestAnimationFrame(() => {
+          const start = performance.now();
+          while (performance.now() - start < 7000) {}
+          requestAnimationFrame((t) => resolve(t - start));
+        });
+      }));
+      assert.ok(quiet > 6900, `no animation frame for ${quiet} ms`);
+    }
+    await until(page, 'hidden', (s) => s.mostrar === 0, 20000);
+    const sounds = (await played(page)).slice(before);
+    assert.deepEqual(sounds.map((p) => p.sound), ['muestrapalabra', 'fallo']);
+    const shown = sounds[1].t - sounds[0].t;
+    const s = await state(page);
+    assert.equal(s.tiempo, 0);
+    await tap(page, 'obotonvolver');
+    await until(page, 'main menu', (s) => s.screen === 'menu2');
+    return shown;
+  };
+  const plain = await round(false);
+  console.log(`figure: 15 s round, reveal to hide: ${plain.toFixed(1)} ms (expected 16000)`);
+  assert.ok(Math.abs(plain - 16000) < 100, `reveal to hide ${plain} ms`);
+  const stalled = await round(true);
+  console.log(`figure: the same with no animation frame for 7 s of it: ${stalled.toFixed(1)} ms`);
+  assert.ok(Math.abs(stalled - 16000) < 150, `reveal to hide across a gap ${stalled} ms`);
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('rate opens the store page in a new tab without an opener; exit leaves a closing screen', async () => {
+  const ctx = await browser.newContext(phone);
+  const store = buildSetting('RONDA_STORE_URL');
+  await ctx.route((url) => url.href === store, (route) =>
+    route.fulfill({ contentType: 'text/html', body: '<title>store</title>' }));
+  const page = await openApp(ctx);
+  await chooseSpanish(page);
+  const [tab] = await Promise.all([ctx.waitForEvent('page'), tap(page, 'obotonrate')]);
+  await tab.waitForLoadState();
+  assert.equal(tab.url(), store);
+  assert.equal(await tab.evaluate(() => window.opener), null);
+  await tab.close();
+  assert.equal((await state(page)).screen, 'menu2', 'the game stays where it was');
+
+  await hold(page, 'obotonsalir', 200);
+  await page.waitForFunction(() => ronda.ended());
+  const frame = (await state(page)).draw.length;
+  assert.equal(await page.locator('#ronda-closing').isVisible(), true);
+  assert.match(await page.locator('#ronda-closing').textContent(), /Hasta la próxima/);
+  assert.equal(await page.locator('#ronda-canvas').isVisible(), false);
+  assert.equal(await page.locator('#ronda-banner').isVisible(), false);
+  const before = (await played(page)).length;
+  await page.mouse.click(195, 400);
+  await page.waitForTimeout(300);
+  assert.equal((await played(page)).length, before, 'an ended app plays nothing');
+  assert.equal((await state(page)).draw.length, frame);
+  await shot(page, 'web-closing.png');
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('installable, and after one visit it starts with no network', async () => {
+  const ctx = await browser.newContext(phone);
+  const from = served.length;
+  const page = await openApp(ctx);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await page.waitForTimeout(300);  // the server's log lines trail its answers
+  // Every answer with a body: a file the worker revalidated is answered 304, with none.
+  const firstLoad = served.slice(from);
+
+  // Playwright's contexts are incognito, which alone stops an install; nothing else may.
+  const cdp = await ctx.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+  for (const icon of manifest.icons.filter((i) => i.type === 'image/png')) {
+    const png = fs.readFileSync(path.join(site, icon.src));
+    assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
+  }
+
+  // Everything the site holds was fetched on the first visit, so all of it is cached.
+  const files = [];
+  const walk = (dir) => {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      const p = path.join(dir, e.name);
+      if (e.isDirectory()) walk(p); else files.push('/' + path.relative(site, p));
+    }
+  };
+  walk(site);
+  for (const f of files.filter((f) => f !== '/index.html'))
+    assert.ok(firstLoad.includes(f), `${f} fetched on the first visit`);
+  let raw = 0, gz = 0;
+  for (const f of firstLoad) {
+    const body = fs.readFileSync(path.join(site, f === '/' ? 'index.html' : f.slice(1)));
+    raw += body.length;
+    gz += zlib.gzipSync(body, { level: 9 }).length;
+  }
+  console.log(`figure: first load: ${firstLoad.length} files sent, ${raw} bytes, ${gz} bytes gzip -9`);
+  assert.equal(new Set(firstLoad).size, firstLoad.length, 'no file is sent twice');
+
+  await ctx.setOffline(true);
+  const asked = served.length;
+  await page.reload();
+  await started(page);
+  assert.equal((await state(page)).screen, 'inicio');
+  await chooseSpanish(page);
+  await openGame(page, 'password');
+  await page.waitForFunction(() => Object.values(ronda.images()).every((v) => v !== 'loading'));
+  const images = await page.evaluate(() => ronda.images());
+  assert.ok(Object.values(images).every((v) => v === 'ready'), JSON.stringify(images));
+  assert.equal(served.length, asked, 'nothing reached the server while offline');
+  await shot(page, 'web-offline.png');
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});

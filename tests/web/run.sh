@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The browser tests: builds the web app with Emscripten into build-web/ (or $RONDA_WEB_BUILD),
+# installs Playwright's client library from the lock file when it is missing, and runs the
+# tests, which serve the site on a free port of 127.0.0.1 and stop the server at the end.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${RONDA_WEB_BUILD:-$root/build-web}
+export RONDA_WEB_BUILD=$build
+export NODE_PATH=/usr/share/nodejs  # emcc needs Debian's acorn
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  emcmake cmake -S "$root" -B "$build" >/dev/null
+fi
+cmake --build "$build" -j"$(nproc)"
+
+cd "$here"
+if [ ! -f node_modules/playwright-core/package.json ] ||
+   [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  npm ci --no-audit --no-fund
+fi
+unset NODE_PATH  # the tests resolve playwright-core from node_modules only
+exec node --test app.test.mjs
