@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace ronda::content_check {
@@ -28,6 +29,9 @@ std::string find_font(const std::string& family, bool bold, std::string& error) 
         error = "fontconfig does not start";
         return {};
     }
+    // Hand fontconfig's caches back at exit, so the leak checker sees only our own memory.
+    static const bool fini_at_exit = (std::atexit([] { FcFini(); }), true);
+    (void)fini_at_exit;
     const std::string pattern = family + (bold ? ":bold" : ":regular");
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!pat) {
