@@ -232,6 +232,8 @@ TEST_F(Folder, OddPlacesReadAsDefaultAndNeverCrash) {
     }
     FileStorage huge(dir.string());
     EXPECT_EQ(settings::read_round_time(huge), 60);
+    EXPECT_FALSE(settings::write_round_time(huge, 75)) << "a file it cannot read is not replaced";
+    EXPECT_EQ(fs::file_size(dir / "data.ini"), 3u * 1024 * 1024);
 }
 
 }  // namespace

@@ -67,6 +67,12 @@ bool FileStorage::commit(const std::string& temp, std::string_view name) {
 }
 
 bool FileStorage::store(std::string_view name, std::string_view bytes) {
+    // A file too big to read was not written by this app; replacing it with what could not
+    // be read would lose it, so leave it be.
+    struct stat st {};
+    if (::stat(path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::size_t>(st.st_size) > kMaxBytes)
+        return false;
     auto tmp = write_temp(name, bytes);
     return tmp && commit(*tmp, name);
 }
