@@ -1,7 +1,7 @@
 #include "fonts.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
+#include "platform/sdl/font_lookup.h"
 
 #include <cstdlib>
 #include <string>
@@ -24,54 +24,18 @@ float measure(void* font, std::string_view text) {
 
 }  // namespace
 
-std::string find_font(const std::string& family, bool bold, std::string& error) {
-    if (!FcInit()) {
-        error = "fontconfig does not start";
-        return {};
-    }
-    // Hand fontconfig's caches back at exit, so the leak checker sees only our own memory.
-    static const bool fini_at_exit = (std::atexit([] { FcFini(); }), true);
-    (void)fini_at_exit;
-    const std::string pattern = family + (bold ? ":bold" : ":regular");
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!pat) {
-        error = "bad font pattern " + pattern;
-        return {};
-    }
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    FcPatternDestroy(pat);
-    if (!match) {
-        error = "fontconfig finds no font for " + pattern;
-        return {};
-    }
-    // fontconfig always offers some font; the measurements are only right for ours.
-    std::string file;
-    FcChar8* f = nullptr;
-    FcChar8* fam = nullptr;
-    int weight = 0;
-    bool ours = FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch &&
-                family == reinterpret_cast<const char*>(fam) &&
-                FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
-                (weight >= FC_WEIGHT_BOLD) == bold &&
-                FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch;
-    if (ours)
-        file = reinterpret_cast<const char*>(f);
-    else
-        error = "fontconfig has no " + pattern + " (the fonts-dejavu-core package provides it)";
-    FcPatternDestroy(match);
-    return file;
-}
-
 const Fonts* Fonts::get() {
     static Fonts fonts;
     static const bool ok = [] {
         std::string& err = last_error();
-        std::string bold = find_font("DejaVu Sans", true, err);
-        std::string regular = find_font("DejaVu Sans", false, err);
-        if (bold.empty() || regular.empty()) return false;
+        // The measurements are only right for the app's own faces: no stand-ins.
+        auto bold_face = sdl::find_font("DejaVu Sans", true);
+        auto regular_face = sdl::find_font("DejaVu Sans", false);
+        for (auto* f : {&bold_face, &regular_face})
+            if (!f->exact) err = f->problem;
+        if (!bold_face.exact || !regular_face.exact) return false;
+        const std::string& bold = bold_face.file;
+        const std::string& regular = regular_face.file;
         if (TTF_Init() != 0) {
             err = std::string("TTF_Init: ") + TTF_GetError();
             return false;

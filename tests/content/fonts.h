@@ -33,8 +33,4 @@ class Fonts {
     void* small_ = nullptr;
 };
 
-// The file of the font that fontconfig picks for a family, bold or regular; empty, with the
-// reason in `error`, if it picks none, another family or another weight.
-std::string find_font(const std::string& family, bool bold, std::string& error);
-
 }  // namespace ronda::content_check

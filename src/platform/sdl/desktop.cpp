@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 
@@ -59,7 +58,6 @@ Desktop::~Desktop() {
     if (window_) SDL_DestroyWindow(window_);
     fonts_.reset();  // faces close before the library does
     if (TTF_WasInit()) TTF_Quit();
-    FcFini();
     SDL_Quit();
 }
 

@@ -1,7 +1,8 @@
 #include "platform/sdl/fonts.h"
 
+#include "platform/sdl/font_lookup.h"
+
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,47 +10,15 @@
 
 namespace ronda::sdl {
 
-std::string find_font(const std::string& family, bool bold, std::string& error) {
-    if (!FcInit()) {
-        error = "fontconfig does not start";
-        return {};
-    }
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    FcPatternDestroy(pat);
-    if (!match) {
-        error = "fontconfig finds no font for " + family;
-        return {};
-    }
-    std::string file;
-    FcChar8* f = nullptr;
-    FcChar8* fam = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch)
-        file = reinterpret_cast<const char*>(f);
-    // fontconfig always offers something; say so when it is not the face we lay out for.
-    if (FcPatternGetString(match, FC_FAMILY, 0, &fam) != FcResultMatch ||
-        family != reinterpret_cast<const char*>(fam))
-        error = "no " + family + " installed (fonts-dejavu-core has it); using " + file;
-    FcPatternDestroy(match);
-    return file;
-}
-
 Fonts::~Fonts() {
     for (auto& [key, font] : open_) TTF_CloseFont(font);
 }
 
 bool Fonts::load() {
     for (int k = 0; k < 2; ++k) {
-        std::string err;
-        file_[k] = find_font("DejaVu Sans", k == 0, err);
-        if (!err.empty()) std::fprintf(stderr, "ronda: %s\n", err.c_str());
+        FontLookup found = find_font("DejaVu Sans", k == 0);
+        if (!found.exact) std::fprintf(stderr, "ronda: %s\n", found.problem.c_str());
+        file_[k] = found.file;  // a stand-in face still beats no text
         if (file_[k].empty()) return false;
     }
     return true;

@@ -12,10 +12,6 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace ronda::sdl {
 
-// The file of a system font, or empty with the reason in `error`. Falls back to fontconfig's
-// closest match (with a warning in `error`) when the exact family is missing.
-std::string find_font(const std::string& family, bool bold, std::string& error);
-
 class Fonts {
   public:
     Fonts() = default;

@@ -8,6 +8,7 @@ add_executable(ronda
   ${CMAKE_SOURCE_DIR}/src/app/desktop_main.cpp
   ${RONDA_SDL_DIR}/audio.cpp
   ${RONDA_SDL_DIR}/desktop.cpp
+  ${RONDA_SDL_DIR}/font_lookup.cpp
   ${RONDA_SDL_DIR}/fonts.cpp
   ${RONDA_SDL_DIR}/images.cpp
   ${RONDA_SDL_DIR}/painter.cpp
