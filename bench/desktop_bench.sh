@@ -19,13 +19,7 @@ source "$root/tests/desktop/window.sh"
 SECONDS_MEASURED=10
 tck=$(getconf CLK_TCK)
 
-work=$(mktemp -d)
-cleanup() {
-    stop_app >/dev/null 2>&1 || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_workdir
 
 # Jiffies of user plus system time of a process, all its threads included.
 jiffies() {

@@ -12,13 +12,7 @@ size=${3:-450x800}
 # shellcheck source=../tests/desktop/window.sh
 source "$root/tests/desktop/window.sh"
 
-work=$(mktemp -d)
-cleanup() {
-    stop_app >/dev/null 2>&1 || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_workdir
 mkdir -p "$out"
 start_xvfb
 

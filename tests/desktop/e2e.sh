@@ -17,13 +17,7 @@ done
 # shellcheck source=window.sh
 source "$here/window.sh"
 
-work=$(mktemp -d)
-cleanup() {
-    stop_app >/dev/null 2>&1 || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_workdir
 fail() {
     echo "FAIL: $*" >&2
     echo "--- trace" >&2

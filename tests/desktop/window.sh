@@ -134,3 +134,9 @@ shot() {
 settle() {
     sleep "${1:-0.3}"
 }
+
+# A scratch folder in $work, removed at exit together with the app and Xvfb.
+make_workdir() {
+    work=$(mktemp -d)
+    trap 'stop_app >/dev/null 2>&1 || true; stop_xvfb; rm -rf "$work"' EXIT
+}
