@@ -386,7 +386,13 @@ test('rate opens the store page in a new tab without an opener; exit leaves a cl
   assert.equal(await page.locator('#ronda-canvas').isVisible(), false);
   assert.equal(await page.locator('#ronda-banner').isVisible(), false);
   const before = (await played(page)).length;
-  await page.mouse.click(195, 400);
+  // Straight at the (hidden) canvas, so the app's own guards against input after the end
+  // are what is tested, not the closing screen in front of it.
+  await page.evaluate(() => {
+    const c = document.getElementById('ronda-canvas');
+    for (const type of ['pointerdown', 'pointerup'])
+      c.dispatchEvent(new PointerEvent(type, {pointerId: 7, clientX: 195, clientY: 400, bubbles: true}));
+  });
   await page.waitForTimeout(300);
   assert.equal((await played(page)).length, before, 'an ended app plays nothing');
   assert.equal((await state(page)).draw.length, frame);

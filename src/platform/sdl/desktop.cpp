@@ -116,6 +116,7 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // another pixel density, same size
                     update_letterbox();
                     repaint_ = true;
                     break;

@@ -110,13 +110,18 @@ var LibraryRonda = {
 
     requestWake: function() {
       var w = Ronda.wake;
-      if (!w.wanted || w.lock || !navigator.wakeLock || document.visibilityState !== 'visible') {
+      // One request at a time: a second grant would overwrite the first lock, which then
+      // would never be released.
+      if (!w.wanted || w.lock || w.pending || !navigator.wakeLock ||
+          document.visibilityState !== 'visible') {
         if (!navigator.wakeLock) w.state = 'unsupported';
         return;
       }
       w.state = 'requested';
+      w.pending = true;
       navigator.wakeLock.request('screen').then(function(lock) {
-        if (!w.wanted) {
+        w.pending = false;
+        if (!w.wanted || w.lock) {
           lock.release();
           return;
         }
@@ -127,6 +132,7 @@ var LibraryRonda = {
           w.state = w.wanted ? 'lost' : 'off';
         });
       }, function(err) {
+        w.pending = false;
         w.state = 'refused: ' + err.name;
       });
     },
