@@ -153,7 +153,7 @@ int run(int argc, char** argv) {
         throw Failure{"line " + std::to_string(line_no) + ": " + msg + ": " + line};
     };
     auto centre_of = [&](const std::string& name, float& x, float& y) {
-        Object* o = world.find_named(name);
+        Object* o = world.first(name);
         if (!o)
             fail("no object named '" + name + "' on screen " + std::string(world.screen_name()));
         x = o->box.cx();

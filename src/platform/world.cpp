@@ -74,7 +74,6 @@ void World::enter(std::string_view name) {
     if (!def) throw std::logic_error("unknown screen: " + std::string(name));
     objects_.clear();  // pending timers go with their objects
     screen_ = std::string(def->name);
-    entered_pending_ = true;
     if (trace_) trace_->screen(screen_);
     // Create every object first, then run the creation handlers, so a handler sees the
     // whole screen it stands on.
@@ -111,7 +110,6 @@ void World::play(Sound s) {
 }
 
 void World::open_link(const std::string& url) {
-    events_.urls.push_back(url);
     if (trace_) trace_->url(url);
     svc_.links.open(url);
 }
@@ -171,7 +169,6 @@ void World::apply_request() {
     if (r == Request::exit) {
         objects_.clear();
         ended_ = true;
-        events_.exited = true;
         if (trace_) trace_->exit();
     } else if (r != Request::none) {
         // The new screen's objects exist from now on; its first frame is the next one.
@@ -185,8 +182,6 @@ bool World::frame() {
     ++frame_no_;
     events_ = FrameEvents{};
     if (trace_) trace_->set_frame(frame_no_);
-    events_.entered = entered_pending_;
-    entered_pending_ = false;
 
     // Touch events queued since the last frame. A release that follows a press in the same
     // batch waits for the next frame so a quick tap still is down for one frame.

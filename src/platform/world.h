@@ -97,12 +97,9 @@ class Registry {
     std::vector<ScreenDef> screens_;
 };
 
-// What happened in one frame besides the picture, for backends and the simulator.
+// The sounds of the last frame, for tests; screens, links and the exit go to the Trace.
 struct FrameEvents {
     std::vector<Sound> sounds;
-    std::vector<std::string> urls;
-    bool entered = false;  // this frame is the first of a screen just entered
-    bool exited = false;
 };
 
 class World {
@@ -152,7 +149,6 @@ class World {
     long frame_number() const { return frame_no_; }  // frames run so far
     bool ended() const { return ended_; }
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
-    Object* find_named(std::string_view kind) { return first(kind); }
 
   private:
     enum class Request { none, go, restart, exit };
@@ -174,7 +170,6 @@ class World {
     long frame_no_ = 0;
     bool ended_ = false;
     Trace* trace_;
-    bool entered_pending_ = false;
 
     struct TouchEvent {
         enum Kind { down, move, up } kind;
