@@ -1,4 +1,4 @@
-// The page's side of the web backend, implemented in library_ronda.js. Plain C calls with
+// The page's side of the web backend, implemented in the libraries in js/. Plain C calls with
 // numbers and (pointer, length) strings, so nothing but the bytes crosses the boundary.
 #pragma once
 

@@ -1,5 +1,5 @@
 # The browser app: the game compiled with Emscripten, drawing on a canvas 2D context through
-# library_ronda.js, put together with its page, art, icons and service worker in
+# the libraries in js/ (one per concern), put together with its page, art, icons and service worker in
 # ${CMAKE_BINARY_DIR}/site, ready to serve as plain files.
 
 # Small output first: the site is what a phone downloads on its first visit.
@@ -9,7 +9,15 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   endforeach()
 endif()
 
-set(RONDA_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web/library_ronda.js)
+# One JS library per concern of the page; core.js holds what they share.
+set(RONDA_WEB_LIBRARIES core draw input sound storage wake page)
+set(RONDA_WEB_LIBRARY_FILES)
+set(RONDA_WEB_LIBRARY_FLAGS)
+foreach(lib ${RONDA_WEB_LIBRARIES})
+  set(f ${CMAKE_SOURCE_DIR}/src/platform/web/js/${lib}.js)
+  list(APPEND RONDA_WEB_LIBRARY_FILES ${f})
+  list(APPEND RONDA_WEB_LIBRARY_FLAGS "SHELL:--js-library ${f}")
+endforeach()
 add_executable(ronda-web
   src/app/web_main.cpp
   src/platform/web/main_loop.cpp
@@ -17,13 +25,13 @@ add_executable(ronda-web
   src/platform/web/services.cpp)
 target_link_libraries(ronda-web PRIVATE ronda_game)
 set_target_properties(ronda-web PROPERTIES OUTPUT_NAME ronda SUFFIX ".js"
-                                           LINK_DEPENDS ${RONDA_WEB_LIBRARY})
+                                           LINK_DEPENDS "${RONDA_WEB_LIBRARY_FILES}")
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   target_compile_options(ronda-web PRIVATE -Os)
   target_link_options(ronda-web PRIVATE -Os)
 endif()
 target_link_options(ronda-web PRIVATE
-  --js-library ${RONDA_WEB_LIBRARY}
+  ${RONDA_WEB_LIBRARY_FLAGS}
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sMALLOC=emmalloc
