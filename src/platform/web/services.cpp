@@ -21,7 +21,7 @@ bool LocalStorage::store(std::string_view name, std::string_view bytes) {
 
 void WebAudio::prepare() {
     // Web Audio resamples a buffer to the device's rate, so one common rate serves all.
-    constexpr int kRate = 48000;
+    constexpr int kRate = kSoundRate;
     for (Sound s : {Sound::clic, Sound::muestrapalabra, Sound::fallo}) {
         std::vector<float> samples = synthesize(s, kRate);
         std::string_view name = sound_name(s);
