@@ -35,7 +35,12 @@ void WebAudio::play(Sound s) {
 }
 
 void WebAudio::flush() {
-    for (Sound s : due_) ronda_js_play(static_cast<int>(s));
+    for (Sound s : due_) {
+        ronda_js_play(static_cast<int>(s));
+        // A phone that vibrates lets the hand feel what the ear may miss.
+        std::string_view name = sound_name(s);
+        ronda_js_haptics(name.data(), name.size());
+    }
     due_.clear();
 }
 
