@@ -103,15 +103,18 @@ std::vector<float> buzzer(int rate) {
     const double bottom = 450;
     const BuzzTable low(147, bottom, top), high(155.5, bottom, top);
     constexpr double kLength = 1.1;
-    // Gentle saturation thickens the buzz; the harmonics it adds stay few and small.
+    // Saturation flattens the peaks of the summed harmonics, so the buzz is dense and loud for
+    // its peak level; what it adds outside the band is small (the sound tests measure it).
     const double drive = 1.2;
-    auto raw = [&](double t) { return std::tanh(drive * (low.at(t) + high.at(t))); };
+    std::vector<float> out = render(kLength, rate, 0.006, 0.08, [&](double t) {
+        return std::tanh(drive * (low.at(t) + high.at(t)));
+    });
     // Scaled so the loudest sample sits just under full scale, whatever the rate.
-    double most = 0;
-    const int n = static_cast<int>(std::lround(kLength * rate));
-    for (int k = 0; k < n; ++k) most = std::max(most, std::fabs(raw(kLength * k / (n - 1))));
-    const double gain = most > 0 ? kBuzzerPeak / most : 0;
-    return render(kLength, rate, 0.006, 0.08, [&](double t) { return gain * raw(t); });
+    float most = 0;
+    for (float v : out) most = std::max(most, std::fabs(v));
+    if (most > 0)
+        for (float& v : out) v = static_cast<float>(v * (kBuzzerPeak / most));
+    return out;
 }
 
 }  // namespace
