@@ -557,6 +557,26 @@ test('plain http on the LAN: a muted inline video keeps the screen on for the ro
   await ctx.close();
 });
 
+test('a wake lock refused in a secure context: the video stands in for it', async () => {
+  const ctx = await browser.newContext(phone);
+  await ctx.addInitScript(() => {
+    navigator.wakeLock.request = () => Promise.reject(new DOMException('saver', 'NotAllowedError'));
+  });
+  const page = await openApp(ctx);
+  await chooseSpanish(page);
+  await openGame(page, 'eight');
+  await tap(page, 'ocirculo');
+  await until(page, 'revealed', (s) => s.mostrar === 1);
+  await page.waitForFunction(() => ronda.wakeFallback().media === 'playing');
+  assert.equal((await awakeVideo(page)).paused, false);
+  assert.match((await page.evaluate(() => ronda.wake())).state, /^refused: NotAllowedError/);
+  await tap(page, 'ocirculo');
+  await until(page, 'round over', (s) => s.mostrar === 0 && s.timer === 0, 1500);
+  await page.waitForFunction(() => ronda.wakeFallback().media === 'paused');
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
 test('where neither a wake lock nor the video works, one small notice says so, once', async () => {
   const { ctx, page } = await openOnLan(() => {
     HTMLCanvasElement.prototype.captureStream = undefined;

@@ -31,15 +31,18 @@ var LibraryRondaWake = {
       document.addEventListener('pointerdown', RondaWake.touch, true);
     },
 
-    // navigator.wakeLock exists only in secure contexts.
+    refused: false,
+
+    // navigator.wakeLock exists only in secure contexts; a browser may refuse it even there
+    // (a battery saver), and then the video stands in for it too.
     native: function() {
-      return !!navigator.wakeLock && window.isSecureContext !== false;
+      return !!navigator.wakeLock && window.isSecureContext !== false && !RondaWake.refused;
     },
 
     request: function() {
       var w = RondaWake;
       if (!w.native()) {
-        w.state = 'unsupported';
+        if (!w.refused) w.state = 'unsupported';
         w.follow();
         return;
       }
@@ -63,6 +66,8 @@ var LibraryRondaWake = {
       }, function(err) {
         w.pending = false;
         w.state = 'refused: ' + err.name;
+        w.refused = true;
+        w.follow();
       });
     },
 
