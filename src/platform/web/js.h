@@ -41,7 +41,7 @@ void ronda_js_banner_add(const char* unit_id, std::size_t len, int width, int he
 void ronda_js_banner_move(double x, double y);
 
 // --- the page ---
-void ronda_js_listen();             // pointer events start reaching ronda_touch
+void ronda_js_listen();  // pointer events start reaching ronda_touch
 // Keep the screen awake while on is 1; idioma: the language of any notice about it.
 void ronda_js_wake_lock(int on, int idioma);
 void ronda_js_closing(int idioma);  // the app ended: the closing screen replaces the canvas
