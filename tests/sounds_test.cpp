@@ -88,6 +88,11 @@ TEST_F(SoundFiles, NoSoundSpendsEnergyBelowWhatAPhonePlays) {
         measure::Wav w = wav(c.name);
         ASSERT_FALSE(w.samples.empty()) << c.name;
         measure::Spectrum sp(w.samples, w.rate);
+        std::printf(
+            "figure: %s.wav: %.3f s, peak %.2f dBFS, energy below 200 Hz %.1f%%, "
+            "400-4000 Hz %.1f%%\n",
+            c.name, measure::seconds(w.samples, w.rate), measure::peak_dbfs(w.samples),
+            100 * sp.share(0, 200), 100 * sp.share(400, 4000));
         EXPECT_LE(sp.share(0, 200), 0.02) << c.name;
         EXPECT_GE(measure::peak_dbfs(w.samples), c.min_peak_dbfs) << c.name;
         EXPECT_EQ(measure::clipped(w.samples), 0) << c.name;
