@@ -27,8 +27,10 @@ var LibraryRondaWake = {
       };
       // The lock goes when the page is hidden and must be asked for again on return.
       document.addEventListener('visibilitychange', RondaWake.request);
-      // Browsers start media only from a user's touch: every touch may have to start it.
+      // Browsers start media only from a user's touch: every touch may have to start it. A
+      // finger's touch counts as the user's from its lift on, so both ends of it try.
       document.addEventListener('pointerdown', RondaWake.touch, true);
+      document.addEventListener('pointerup', RondaWake.touch, true);
     },
 
     refused: false,
@@ -175,7 +177,15 @@ var LibraryRondaWake = {
       var settle = function() {
         if (!w.wanted) w.stop();
       };
-      if (p && p.then) p.then(settle, settle); else settle();
+      if (p && p.then) {
+        p.then(settle, function(err) {
+          // Not taken as the user's yet (the finger still down): the lift tries again.
+          if (err && err.name === 'NotAllowedError') w.primed = false;
+          settle();
+        });
+      } else {
+        settle();
+      }
     },
 
     // Once per page: the screen may go dark during a round here.
