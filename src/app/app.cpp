@@ -26,6 +26,10 @@ App::App(Services& svc, Trace* trace, BuildSettings settings) {
     world_->start(flow::kStartScreen);
 }
 
+void App::display_changed() {
+    ads::follow_display(*world_);
+}
+
 namespace {
 
 std::string_view font_name(Font f) {

@@ -134,7 +134,12 @@ int main(int argc, char** argv) {
         app::App app(svc, trace.get());
         flush_trace();
         World& world = app.world();
-        sdl::Desktop::Hooks hooks{flush_trace, [&] { audio.open(); }};
+        sdl::Desktop::Hooks hooks{flush_trace, [&] { audio.open(); },
+                                  [&](int w, int h) {
+                                      display.resize(w, h);
+                                      app.display_changed();
+                                      flush_trace();
+                                  }};
         if (desktop->run(world, hooks) == sdl::Desktop::End::window && trace) {
             // Closing the window ends the run as the exit button does: nothing more is saved.
             trace->set_frame(world.frame_number());

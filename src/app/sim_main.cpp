@@ -19,6 +19,7 @@
 #include "platform/file_storage.h"
 #include "platform/headless/headless.h"
 #include "platform/random.h"
+#include "platform/synth.h"
 
 namespace {
 
@@ -58,6 +59,22 @@ bool parse_float(const std::string& s, float& out) {
     return true;
 }
 
+// The three sounds as the app plays them, for anyone who wants to hear or measure them.
+void write_sounds(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir)) throw Failure{"--sounds " + dir + " is not a folder"};
+    for (Sound s : {Sound::clic, Sound::muestrapalabra, Sound::fallo}) {
+        std::string path =
+            (std::filesystem::path(dir) / (std::string(sound_name(s)) + ".wav")).string();
+        std::string bytes = wav_file(synthesize(s, kSoundRate), kSoundRate);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) throw Failure{"cannot write " + path};
+    }
+}
+
 struct TempDir {
     std::string path;
     ~TempDir() {
@@ -70,7 +87,7 @@ struct TempDir {
 }  // namespace
 
 int run(int argc, char** argv) {
-    std::string data_dir, script_path;
+    std::string data_dir, script_path, sounds_dir;
     std::optional<std::uint64_t> seed;
     int dw = 720, dh = 1280, bw = 320, bh = 50;
     for (int k = 1; k < argc; ++k) {
@@ -90,6 +107,9 @@ int run(int argc, char** argv) {
             if (!cli::parse_size(value(), dw, dh)) usage("bad --display, expected WxH");
         } else if (a == "--banner") {
             if (!cli::parse_size(value(), bw, bh)) usage("bad --banner, expected WxH");
+        } else if (a == "--sounds") {
+            sounds_dir = value();
+            if (sounds_dir.empty()) usage("--sounds needs a folder");
         } else if (a.size() > 1 && a[0] == '-') {
             usage("unknown option " + a);
         } else if (script_path.empty()) {
@@ -98,6 +118,8 @@ int run(int argc, char** argv) {
             usage("more than one script given");
         }
     }
+
+    if (!sounds_dir.empty()) write_sounds(sounds_dir);
 
     TempDir temp;
     if (data_dir.empty()) {
@@ -222,7 +244,7 @@ int main(int argc, char** argv) {
         std::cerr << "ronda-sim: " << f.message << "\n";
         if (f.with_usage)
             std::cerr << "usage: ronda-sim [--data-dir DIR] [--seed N] [--display WxH] "
-                         "[--banner WxH] [SCRIPT]\n";
+                         "[--banner WxH] [--sounds DIR] [SCRIPT]\n";
         return 2;
     }
 }

@@ -36,6 +36,8 @@ inline constexpr Color light{0xff, 0xf4, 0xd6};   // light copy of two-colour te
 inline constexpr Color paper{0xfd, 0xf6, 0xe3};   // screen background
 inline constexpr Color accent{0xff, 0x6b, 0x4a};  // divider and highlights
 inline constexpr Color white{0xff, 0xff, 0xff};
+// The count in a round's last seconds: a deep crimson, 5.7:1 against the circle's accent disc.
+inline constexpr Color warning{0x4a, 0x00, 0x10};
 }  // namespace palette
 
 struct TextItem {

@@ -37,6 +37,11 @@ constexpr std::array<std::string_view, 12> kScoreKinds{"oe1mas", "oe1menos", "oe
                                                        "oe3mas", "oe3menos", "oe4mas", "oe4menos",
                                                        "oe5mas", "oe5menos", "oe6mas", "oe6menos"};
 
+// The last seconds of a running round stand out, so nobody misses the end coming.
+Color count_color(double tiempo, int mostrar) {
+    return mostrar == 1 && tiempo > 0 && tiempo <= 5 ? palette::warning : palette::white;
+}
+
 constexpr std::array<std::string_view, 3> kControllerKinds{"extratemas", "extraeight",
                                                            "extramovies"};
 
@@ -137,7 +142,7 @@ class Controller : public Object {
             std::string count = format_decimal(tiempo);
             // Left-aligned, so centre it by the digits' fixed advance in the bold face.
             float width = static_cast<float>(count.size()) * kFont0Size * 0.7f;
-            c.set_color(palette::white);
+            c.set_color(count_color(tiempo, mostrar));
             c.text(circle->box.cx() - width / 2, circle->box.cy() - kFont0Size * 0.6f, count);
         }
         c.image("scuadro", 0, 0, kCanvasWidth, 232);

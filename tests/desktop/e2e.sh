@@ -80,6 +80,12 @@ awk -v n="$same" 'BEGIN { exit !(n == 0) }' || fail "the back button changed ($s
 # Every image and every glyph was there.
 if grep -E 'no image|cannot draw|fonts lack' "$work/stderr"; then fail "missing art or glyphs"; fi
 
+# A resized window (a turned tablet): the banner goes to the new corner, logged again.
+xdotool windowsize "$WID" 500 700
+wait_for "$work/trace" '"banner":{"x":180,"y":650}' || fail "the banner did not follow the window"
+grep -q '"log":"Moving banner: 180,650"' "$work/trace" || fail "no log line for the new place"
+[ "$(grep -c '"log":"Add banner"' "$work/trace")" = 1 ] || fail "a second banner was added"
+
 stop_app || fail "the app did not end cleanly"
 tail -n1 "$work/trace" | grep -q '"exit":true' || fail "closing the window wrote no exit line"
 echo "desktop end-to-end: passed"

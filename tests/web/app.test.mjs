@@ -456,3 +456,218 @@ test('installable, and after one visit it starts with no network', async () => {
   assert.deepEqual(page.errors, []);
   await ctx.close();
 });
+
+// A phone on plain http over the LAN: a host name that is not this machine's own, so the
+// page is not a secure context (no wake lock, no service worker).
+let lanBrowser;
+async function openOnLan(init) {
+  if (!lanBrowser) {
+    lanBrowser = await chromium.launch({
+      executablePath: findChromium(),
+      args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+             '--disable-sync', '--no-first-run', '--disable-quic',
+             '--host-resolver-rules=MAP ronda.test 127.0.0.1',
+             '--autoplay-policy=user-gesture-required'],
+    });
+  }
+  const ctx = await lanBrowser.newContext({ ...phone, serviceWorkers: 'block' });
+  if (init) await ctx.addInitScript(init);
+  const page = await ctx.newPage();
+  page.console = [];
+  page.errors = [];
+  page.on('console', (m) => page.console.push(m.text()));
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(origin.replace('127.0.0.1', 'ronda.test') + '/');
+  await started(page);
+  assert.equal(await page.evaluate(() => window.isSecureContext), false, 'not a secure context');
+  assert.equal(await page.evaluate(() => 'wakeLock' in navigator), false);
+  return { ctx, page };
+}
+after(async () => {
+  if (lanBrowser) await lanBrowser.close();
+});
+
+const fallback = (page) => page.evaluate(() => ronda.wakeFallback());
+const awakeVideo = (page) => page.evaluate(() => {
+  const v = document.getElementById('ronda-awake');
+  return v && { paused: v.paused, t: v.currentTime, muted: v.muted, loop: v.loop,
+                inline: v.playsInline, tracks: v.srcObject ? v.srcObject.getVideoTracks().length : 0 };
+});
+
+test('vibration: a short pulse at the reveal, a long pattern with every buzzer', async () => {
+  const ctx = await browser.newContext(phone);
+  await ctx.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (p) => { window.vibrations.push(p); return true; };
+  });
+  const page = await openApp(ctx);
+  await chooseSpanish(page);
+  await openGame(page, 'definer');
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [], 'menu clicks do not buzz');
+
+  await tap(page, 'ocirculo');
+  await until(page, 'revealed', (s) => s.mostrar === 1);
+  await page.waitForFunction(() => window.vibrations.length === 1);
+  const [pulse] = await page.evaluate(() => window.vibrations);
+  const total = (p) => [].concat(p).reduce((a, b) => a + b, 0);
+  assert.ok(total(pulse) > 0 && total(pulse) <= 100, `a short pulse: ${JSON.stringify(pulse)}`);
+
+  // The stop press buzzes, and the hide one tick later buzzes again, as the sound does.
+  await tap(page, 'ocirculo');
+  await until(page, 'hidden', (s) => s.mostrar === 0, 1500);
+  await page.waitForFunction(() => window.vibrations.length === 3);
+  const calls = await page.evaluate(() => window.vibrations);
+  const sounds = (await played(page)).map((p) => p.sound).filter((s) => s !== 'clic');
+  assert.deepEqual(sounds, ['muestrapalabra', 'fallo', 'fallo']);
+  for (const buzz of calls.slice(1)) {
+    // Odd places of a pattern are pauses; what the hand feels is the rest.
+    const on = [].concat(buzz).filter((_, i) => i % 2 === 0).reduce((a, b) => a + b, 0);
+    assert.ok(on >= 400, `the buzzer vibrates ${on} ms: ${JSON.stringify(buzz)}`);
+  }
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('plain http on the LAN: a muted inline video keeps the screen on for the round only', async () => {
+  const { ctx, page } = await openOnLan();
+  await chooseSpanish(page);
+  await openGame(page, 'pictionary');
+  assert.notEqual((await fallback(page)).media, 'playing', 'nothing plays before a round');
+
+  await tap(page, 'ocirculo');
+  await until(page, 'revealed', (s) => s.mostrar === 1 && s.timer > 0);
+  await page.waitForFunction(() => ronda.wakeFallback().media === 'playing');
+  const v0 = await awakeVideo(page);
+  assert.equal(v0.paused, false);
+  assert.equal(v0.muted, true);
+  assert.equal(v0.inline, true);
+  assert.equal(v0.tracks, 1, 'a picture to play');
+  await page.waitForTimeout(1500);
+  const v1 = await awakeVideo(page);
+  assert.ok(v1.t > v0.t, `the video advances: ${v0.t} -> ${v1.t}`);
+  assert.equal((await page.evaluate(() => ronda.wake())).state, 'unsupported');
+
+  await tap(page, 'ocirculo');  // stop: the next tick ends the round
+  await until(page, 'round over', (s) => s.mostrar === 0 && s.timer === 0, 1500);
+  await page.waitForFunction(() => ronda.wakeFallback().media === 'paused');
+  assert.equal((await awakeVideo(page)).paused, true, 'stopped after the round');
+  assert.equal((await fallback(page)).notices, 0, 'no notice where the fallback works');
+  assert.equal(await page.locator('#ronda-notice').isVisible(), false);
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('a wake lock refused in a secure context: the video stands in for it', async () => {
+  const ctx = await browser.newContext(phone);
+  await ctx.addInitScript(() => {
+    navigator.wakeLock.request = () => Promise.reject(new DOMException('saver', 'NotAllowedError'));
+  });
+  const page = await openApp(ctx);
+  await chooseSpanish(page);
+  await openGame(page, 'eight');
+  await tap(page, 'ocirculo');
+  await until(page, 'revealed', (s) => s.mostrar === 1);
+  await page.waitForFunction(() => ronda.wakeFallback().media === 'playing');
+  assert.equal((await awakeVideo(page)).paused, false);
+  assert.match((await page.evaluate(() => ronda.wake())).state, /^refused: NotAllowedError/);
+  await tap(page, 'ocirculo');
+  await until(page, 'round over', (s) => s.mostrar === 0 && s.timer === 0, 1500);
+  await page.waitForFunction(() => ronda.wakeFallback().media === 'paused');
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('where neither a wake lock nor the video works, one small notice says so, once', async () => {
+  const { ctx, page } = await openOnLan(() => {
+    HTMLCanvasElement.prototype.captureStream = undefined;
+  });
+  await chooseSpanish(page);
+  await openGame(page, 'movies');
+  await tap(page, 'ocirculo');
+  await until(page, 'revealed', (s) => s.mostrar === 1);
+  const notice = page.locator('#ronda-notice');
+  await notice.waitFor({ state: 'visible' });
+  assert.match(await notice.textContent(), /pantalla/, 'in Spanish, the language chosen');
+  // Off the play area: neither over the circle nor over the word box.
+  const box = await notice.boundingBox();
+  for (const kind of ['ocirculo', 'orecuadrob']) {
+    const r = await page.evaluate((kind) => {
+      const o = JSON.parse(ronda.objects()).find((o) => o.kind === kind);
+      const c = document.getElementById('ronda-canvas').getBoundingClientRect();
+      const k = c.width / 360;
+      return { x: c.left + o.x * k, y: c.top + o.y * k, w: o.w * k, h: o.h * k };
+    }, kind);
+    const apart = box.x + box.width <= r.x || r.x + r.w <= box.x ||
+                  box.y + box.height <= r.y || r.y + r.h <= box.y;
+    assert.ok(apart, `the notice ${JSON.stringify(box)} is clear of ${kind} ${JSON.stringify(r)}`);
+  }
+  await shot(page, 'web-wake-notice.png');
+  await notice.click();  // a tap puts it away
+  assert.equal(await notice.isVisible(), false);
+
+  // Another round on a fresh screen: nothing more is said.
+  await tap(page, 'ocirculo');
+  await until(page, 'over', (s) => s.mostrar === 0 && s.timer === 0, 1500);
+  await tap(page, 'obotonnuevotema');
+  await until(page, 'fresh screen', (s) => s.mostrar === 0 && s.tiempo === 60);
+  await tap(page, 'ocirculo');
+  await until(page, 'second round', (s) => s.mostrar === 1);
+  await page.waitForTimeout(300);
+  assert.equal(await notice.isVisible(), false);
+  assert.equal((await fallback(page)).notices, 1);
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('after EXIT, "play again" starts afresh on the start screen, in either language', async () => {
+  const ctx = await browser.newContext(phone);
+  const page = await openApp(ctx);
+  for (const [lang, label] of [['oesp', 'Jugar otra vez'], ['oing', 'Play again']]) {
+    await tap(page, lang);
+    await until(page, 'main menu', (s) => s.screen === 'menu2');
+    if (lang === 'oing') {
+      await openGame(page, 'eight');
+      await tap(page, 'oe3mas');
+      await until(page, 'a point', (s) => s.e[2] === 1);
+      await tap(page, 'obotonvolver');
+      await until(page, 'main menu', (s) => s.screen === 'menu2');
+    }
+    await hold(page, 'obotonsalir', 200);
+    await page.waitForFunction(() => ronda.ended());
+    const again = page.locator('#ronda-closing button');
+    assert.equal(await again.textContent(), label);
+    if (lang === 'oing') await shot(page, 'web-play-again.png');
+    await Promise.all([page.waitForNavigation(), again.click()]);
+    await started(page);
+    const s = await state(page);
+    assert.equal(s.screen, 'inicio');
+    assert.equal(s.idioma, 0);
+    assert.deepEqual(s.e, [0, 0, 0, 0, 0, 0], 'nothing of the ended run is kept');
+    assert.equal(await page.evaluate(() => ronda.ended()), false);
+    assert.equal(await page.locator('#ronda-canvas').isVisible(), true);
+    assert.equal(await page.locator('#ronda-closing').isVisible(), false);
+    assert.equal(await page.locator('#ronda-banner').isVisible(), true);
+  }
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('the banner follows the viewport: turned to landscape and back', async () => {
+  const ctx = await browser.newContext(phone);
+  const page = await openApp(ctx);
+  await chooseSpanish(page);  // the start screen, and the object that added the banner, are gone
+  const banner = page.locator('#ronda-banner');
+  const moves = () => page.console.filter((l) => l.startsWith('Moving banner: '));
+  assert.deepEqual(moves(), ['Moving banner: 70,794']);
+  for (const [w, h, line] of [[844, 390, 'Moving banner: 524,340'], [390, 844, 'Moving banner: 70,794']]) {
+    const before = moves().length;
+    await page.setViewportSize({ width: w, height: h });
+    const end = Date.now() + 2000;
+    while (moves().length === before && Date.now() < end) await page.waitForTimeout(20);
+    assert.equal(moves().at(-1), line);
+    assert.deepEqual(await banner.boundingBox(), { x: w - 320, y: h - 50, width: 320, height: 50 });
+  }
+  assert.equal(page.console.filter((l) => l === 'Add banner').length, 1, 'one banner');
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});

@@ -55,6 +55,10 @@ class FixedDisplay : public Display {
     FixedDisplay(int w, int h) : w_(w), h_(h) {}
     int width_px() const override { return w_; }
     int height_px() const override { return h_; }
+    void resize(int w, int h) {
+        w_ = w;
+        h_ = h;
+    }
 
   private:
     int w_, h_;

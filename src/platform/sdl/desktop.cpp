@@ -115,6 +115,12 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (hooks_ && hooks_->display_changed) {
+                        int w = 0, h = 0;
+                        SDL_GetRendererOutputSize(renderer_, &w, &h);
+                        hooks_->display_changed(w, h);
+                    }
+                    [[fallthrough]];
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // another pixel density, same size
                     update_letterbox();
@@ -214,6 +220,11 @@ void Desktop::present(const DrawList& list) {
 Desktop::End Desktop::run(World& world, const Hooks& hooks) {
     using Clock = std::chrono::steady_clock;
     FrameClock clock;
+    hooks_ = &hooks;
+    struct Forget {
+        const Hooks*& h;
+        ~Forget() { h = nullptr; }
+    } forget{hooks_};
     bool quit = false;
     DrawList shown;
     auto one_frame = [&] {

@@ -44,6 +44,8 @@ class Desktop {
     struct Hooks {
         std::function<void()> after_frame;          // after every frame
         std::function<void()> after_first_present;  // once the window shows the app
+        // The window's size in pixels changed (a resize, a rotation): width, height.
+        std::function<void(int, int)> display_changed;
     };
     enum class End { app, window };  // the app ended itself, or its window was closed
     // Runs frames until one of the two ends.
@@ -76,6 +78,7 @@ class Desktop {
     Owner owner_ = Owner::none;
     long long finger_ = 0;
     bool first_presented_ = false;
+    const Hooks* hooks_ = nullptr;  // while run() runs
 };
 
 }  // namespace ronda::sdl

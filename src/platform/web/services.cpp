@@ -21,7 +21,7 @@ bool LocalStorage::store(std::string_view name, std::string_view bytes) {
 
 void WebAudio::prepare() {
     // Web Audio resamples a buffer to the device's rate, so one common rate serves all.
-    constexpr int kRate = 48000;
+    constexpr int kRate = kSoundRate;
     for (Sound s : {Sound::clic, Sound::muestrapalabra, Sound::fallo}) {
         std::vector<float> samples = synthesize(s, kRate);
         std::string_view name = sound_name(s);
@@ -35,7 +35,12 @@ void WebAudio::play(Sound s) {
 }
 
 void WebAudio::flush() {
-    for (Sound s : due_) ronda_js_play(static_cast<int>(s));
+    for (Sound s : due_) {
+        ronda_js_play(static_cast<int>(s));
+        // A phone that vibrates lets the hand feel what the ear may miss.
+        std::string_view name = sound_name(s);
+        ronda_js_haptics(name.data(), name.size());
+    }
     due_.clear();
 }
 

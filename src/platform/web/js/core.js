@@ -9,6 +9,11 @@ var LibraryRondaCore = {
     ended: false,
     // Every concern adds its own console hooks here (window.ronda is built from it).
     hooks: {},
+    // Called after the viewport's size changes (a rotation, a resized window).
+    onDisplayChange: [],
+    displayChanged: function() {
+      Ronda.onDisplayChange.forEach(function(f) { f(); });
+    },
 
     str: function(ptr, len) {
       return len ? UTF8ToString(ptr, len) : '';
@@ -43,6 +48,7 @@ var LibraryRondaCore = {
       Ronda.ctx = Ronda.canvas.getContext('2d', {alpha: false});
       Ronda.fit();
       window.addEventListener('resize', Ronda.fit);
+      window.addEventListener('resize', Ronda.displayChanged);
       // A pixel ratio change (page zoom, another monitor) fires no resize everywhere.
       var watchRatio = function() {
         var q = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
