@@ -298,7 +298,7 @@ TEST(SettingsScreen, FailuresAreSaidOnceAndPlayGoesOnWithTheValueInMemory) {
     }
 }
 
-// The real files: atomic replacement, odd paths, and a crash before the rename.
+// The real files (more in file_storage_test.cpp).
 struct Folder : ::testing::Test {
     Folder() {
         dir = fs::temp_directory_path() /
@@ -316,18 +316,6 @@ TEST_F(Folder, StoreAndLoadThroughTheDisk) {
     EXPECT_EQ(settings::read_round_time(s), 60);
     ASSERT_TRUE(settings::write_round_time(s, 105));
     EXPECT_EQ(settings::read_round_time(s), 105);
-    EXPECT_FALSE(fs::exists(dir / "data.ini.tmp"));
-}
-
-TEST_F(Folder, AWriteInterruptedBeforeTheRenameLeavesTheOldValue) {
-    FileStorage s(dir.string());
-    ASSERT_TRUE(settings::write_round_time(s, 45));
-    auto tmp = s.write_temp("data.ini", "[Datos]\ntiempo=90\n");
-    ASSERT_TRUE(tmp);  // ... and the app dies here
-    FileStorage after(dir.string());
-    EXPECT_EQ(settings::read_round_time(after), 45);
-    ASSERT_TRUE(settings::write_round_time(after, 30));  // a stale temp file is no obstacle
-    EXPECT_EQ(settings::read_round_time(after), 30);
 }
 
 TEST_F(Folder, OddPlacesReadAsDefaultAndNeverCrash) {
