@@ -67,9 +67,11 @@ bool only_tiempo_changed(std::string_view before, std::string_view after) {
     while (p < a.size() && p < b.size() && a[p] == b[p]) ++p;
     size_t s = 0;
     while (s < a.size() - p && s < b.size() - p && a[a.size() - 1 - s] == b[b.size() - 1 - s]) ++s;
-    std::vector<std::string_view> gone(a.begin() + p, a.end() - s), added(b.begin() + p, b.end() - s);
+    std::vector<std::string_view> gone(a.begin() + p, a.end() - s),
+        added(b.begin() + p, b.end() - s);
     if (gone.empty() && added.empty()) return true;
-    if (gone.size() == 1 && added.size() == 1) return is_tiempo_line(gone[0]) && is_tiempo_line(added[0]);
+    if (gone.size() == 1 && added.size() == 1)
+        return is_tiempo_line(gone[0]) && is_tiempo_line(added[0]);
     if (!gone.empty()) {
         // The last line had no line ending: it may come back with one ("\n" or "\r\n", as the
         // file's first line ends), then the additions.
