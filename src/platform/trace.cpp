@@ -57,7 +57,7 @@ template <class T>
 std::string shortest(T v, int max_digits, T (*read)(const char*, char**)) {
     if (!std::isfinite(v)) return "null";
     if (v == 0) return "0";  // no "-0"
-    char buf[48];
+    char buf[400];           // room for any double in %g, as the compiler checks
     if (v == std::floor(v) && std::fabs(v) < static_cast<T>(1e15)) {
         std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
         if (read(buf, nullptr) == v) return buf;
