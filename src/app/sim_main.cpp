@@ -52,7 +52,10 @@ bool parse_frames(const std::string& s, long& out) {
 
 // At most 80 characters of a line, for a message that stays one readable line.
 std::string quote(const std::string& line) {
-    return line.size() <= 80 ? line : line.substr(0, 77) + "...";
+    if (line.size() <= 80) return line;
+    size_t cut = 77;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8
+    return line.substr(0, cut) + "...";
 }
 
 // std::getline with a cap: a longer line is not read further. False at the end.
