@@ -93,6 +93,8 @@ TEST(Sim, UnboundedInputIsRefused) {
         {"a line of 10 000 characters", "", "frames 1\n# " + std::string(10000, 'x') + "\n",
          "line 2: longer than 4096"},
         {"a long bad line", "", "bogus " + std::string(3000, 'y') + "\n", "line 1"},
+        {"a long unknown word", "", std::string(3000, 'w') + "\n", "line 1: unknown command"},
+        {"a long name", "", "frames 1\ntap " + std::string(3000, 'n') + "\n", "no object named"},
         {"a folder as the script", "/tmp", "", "is not a file"},
         {"an option of 10 000 characters", "--" + std::string(10000, 'z'), "", "unknown option"},
     };

@@ -186,13 +186,17 @@ int run(int argc, char** argv) {
 
     std::string line;
     long line_no = 0;
-    auto fail = [&](const std::string& msg) -> void {
-        throw Failure{"line " + std::to_string(line_no) + ": " + msg + ": " + quote(line)};
+    // The message quotes the line, or (when it names the word at fault) nothing more.
+    auto fail = [&](const std::string& msg, bool with_line = true) -> void {
+        throw Failure{"line " + std::to_string(line_no) + ": " + msg +
+                      (with_line ? ": " + quote(line) : "")};
     };
     auto centre_of = [&](const std::string& name, float& x, float& y) {
         Object* o = world.first(name);
         if (!o)
-            fail("no object named '" + name + "' on screen " + std::string(world.screen_name()));
+            fail("no object named '" + quote(name) + "' on screen " +
+                     std::string(world.screen_name()),
+                 false);
         x = o->box.cx();
         y = o->box.cy();
     };
@@ -249,7 +253,7 @@ int run(int argc, char** argv) {
             std::cout << "{\"frame\":" << world.frame_number()
                       << ",\"state\":" << app::state_json(world) << "}\n";
         } else {
-            fail("unknown command '" + cmd + "'");
+            fail("unknown command '" + quote(cmd) + "'", false);
         }
     }
     return 0;
