@@ -36,10 +36,43 @@ struct Failure {
     throw Failure{msg, true};
 }
 
+// A script asks for at most this many frames at once (about five weeks of play), and a
+// script line is at most this long: anything more is a mistake, not a scenario.
+constexpr long kMaxFrames = 100'000'000;
+constexpr std::size_t kMaxLine = 4096;
+
 bool parse_long(const std::string& s, long& out) {
     if (!cli::all_digits(s)) return false;
     out = std::stol(s);
     return true;
+}
+
+bool parse_frames(const std::string& s, long& out) {
+    return parse_long(s, out) && out >= 0 && out <= kMaxFrames;
+}
+
+// At most 80 characters of a line, for a message that stays one readable line.
+std::string quote(const std::string& line) {
+    if (line.size() <= 80) return line;
+    size_t cut = 77;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8
+    return line.substr(0, cut) + "...";
+}
+
+// std::getline with a cap: a longer line is not read further. False at the end.
+bool read_line(std::istream& in, std::string& line, bool& too_long) {
+    line.clear();
+    too_long = false;
+    int c;
+    while ((c = in.get()) != EOF) {
+        if (c == '\n') return true;
+        if (line.size() >= kMaxLine) {
+            too_long = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return !line.empty();
 }
 
 // A canvas coordinate: an optional minus, digits, an optional fraction.
@@ -106,12 +139,13 @@ int run(int argc, char** argv) {
         } else if (a == "--display") {
             if (!cli::parse_size(value(), dw, dh)) usage("bad --display, expected WxH");
         } else if (a == "--banner") {
-            if (!cli::parse_size(value(), bw, bh)) usage("bad --banner, expected WxH");
+            // A banner of no size is one the placement must handle too.
+            if (!cli::parse_size(value(), bw, bh, 0, 0)) usage("bad --banner, expected WxH");
         } else if (a == "--sounds") {
             sounds_dir = value();
             if (sounds_dir.empty()) usage("--sounds needs a folder");
         } else if (a.size() > 1 && a[0] == '-') {
-            usage("unknown option " + a);
+            usage("unknown option " + quote(a));
         } else if (script_path.empty()) {
             script_path = a;
         } else {
@@ -134,8 +168,11 @@ int run(int argc, char** argv) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (!script_path.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(script_path, ec))
+            throw Failure{"the script " + quote(script_path) + " is not a file"};
         file.open(script_path);
-        if (!file) throw Failure{"cannot open " + script_path};
+        if (!file) throw Failure{"cannot open " + quote(script_path)};
         in = &file;
     }
 
@@ -171,13 +208,17 @@ int run(int argc, char** argv) {
 
     std::string line;
     long line_no = 0;
-    auto fail = [&](const std::string& msg) -> void {
-        throw Failure{"line " + std::to_string(line_no) + ": " + msg + ": " + line};
+    // The message quotes the line, or (when it names the word at fault) nothing more.
+    auto fail = [&](const std::string& msg, bool with_line = true) -> void {
+        throw Failure{"line " + std::to_string(line_no) + ": " + msg +
+                      (with_line ? ": " + quote(line) : "")};
     };
     auto centre_of = [&](const std::string& name, float& x, float& y) {
         Object* o = world.first(name);
         if (!o)
-            fail("no object named '" + name + "' on screen " + std::string(world.screen_name()));
+            fail("no object named '" + quote(name) + "' on screen " +
+                     std::string(world.screen_name()),
+                 false);
         x = o->box.cx();
         y = o->box.cy();
     };
@@ -191,8 +232,10 @@ int run(int argc, char** argv) {
         }
     };
 
-    while (std::getline(*in, line)) {
+    bool too_long = false;
+    while (read_line(*in, line, too_long)) {
         ++line_no;
+        if (too_long) fail("longer than " + std::to_string(kMaxLine) + " characters");
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream ss(line);
         std::vector<std::string> w;
@@ -202,7 +245,8 @@ int run(int argc, char** argv) {
         long n = 0;
         float x = 0, y = 0;
         if (cmd == "frames") {
-            if (w.size() != 2 || !parse_long(w[1], n) || n < 0) fail("expected frames N");
+            if (w.size() != 2 || !parse_frames(w[1], n))
+                fail("expected frames N, N at most " + std::to_string(kMaxFrames));
             if (!run(n)) return 0;
         } else if (cmd == "down") {
             target(w, 1, x, y);
@@ -220,7 +264,8 @@ int run(int argc, char** argv) {
             if (!run(1)) return 0;
             world.touch_up();
         } else if (cmd == "hold") {
-            if (w.size() != 3 || !parse_long(w[2], n) || n < 0) fail("expected hold NAME N");
+            if (w.size() != 3 || !parse_frames(w[2], n))
+                fail("expected hold NAME N, N at most " + std::to_string(kMaxFrames));
             centre_of(w[1], x, y);
             world.touch_down(x, y);
             if (!run(n)) return 0;
@@ -230,7 +275,7 @@ int run(int argc, char** argv) {
             std::cout << "{\"frame\":" << world.frame_number()
                       << ",\"state\":" << app::state_json(world) << "}\n";
         } else {
-            fail("unknown command '" + cmd + "'");
+            fail("unknown command '" + quote(cmd) + "'", false);
         }
     }
     return 0;

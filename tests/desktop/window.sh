@@ -3,26 +3,27 @@
 # into window pixels with the same letterbox the app uses.
 
 # Starts Xvfb on a free display and exports DISPLAY; sets XVFB_PID. The screen is larger than
-# any window we open, since import clips to it.
+# any window we open, since import clips to it. Xvfb picks the display itself and writes its
+# number only once it accepts clients (-displayfd), so the app never meets a server still
+# starting (SDL would then fall back to no window at all).
 start_xvfb() {
-    local n
-    for n in $(seq 90 140); do
-        [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-        Xvfb :$n -screen 0 1600x1400x24 -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        local k
+    local fifo n k
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1600x1400x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    n=$(timeout 20 head -n1 "$fifo" || true)
+    rm -f "$fifo"
+    if [[ "$n" =~ ^[0-9]+$ ]] && kill -0 $XVFB_PID 2>/dev/null; then
+        export DISPLAY=:$n
+        # ... and answers: one round trip before any client of ours connects.
         for k in $(seq 100); do
-            [ -e /tmp/.X11-unix/X$n ] && break
-            kill -0 $XVFB_PID 2>/dev/null || break
+            xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
             sleep 0.05
         done
-        if [ -e /tmp/.X11-unix/X$n ] && kill -0 $XVFB_PID 2>/dev/null; then
-            export DISPLAY=:$n
-            return 0
-        fi
-        kill $XVFB_PID 2>/dev/null
-        wait $XVFB_PID 2>/dev/null
-    done
+    fi
+    kill $XVFB_PID 2>/dev/null
+    wait $XVFB_PID 2>/dev/null
     echo "cannot start Xvfb" >&2
     return 1
 }

@@ -298,7 +298,9 @@ test('the round time is kept in localStorage and survives a reload', async () =>
   await chooseSpanish(page);
   let s = await roundTimeTo(page, 30);
   await shot(page, 'web-settings.png');
-  const stored = await page.evaluate(() => localStorage.getItem('ronda:data.ini'));
+  const item = await page.evaluate(() => localStorage.getItem('ronda:data.ini'));
+  assert.ok(item.startsWith('b64:'), item);
+  const stored = Buffer.from(item.slice(4), 'base64').toString('utf8');
   assert.match(stored, /^\[Datos\]\s*$/m);
   assert.match(stored, /^tiempo\s*=\s*30\s*$/m);
 
@@ -557,6 +559,47 @@ test('plain http on the LAN: a muted inline video keeps the screen on for the ro
   await ctx.close();
 });
 
+// The page's limits: a policy that allows only what the app uses, no referrer to the store,
+// and a worker that answers nothing but the app's own files.
+test('content security policy: no violation while a round runs; no referrer to the store', async () => {
+  const ctx = await browser.newContext(phone);
+  await ctx.addInitScript(() => {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (e) =>
+      window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
+  const store = buildSetting('RONDA_STORE_URL');
+  let referer = 'not asked';
+  await ctx.route((url) => url.href === store, (route) => {
+    referer = route.request().headers().referer;
+    route.fulfill({ contentType: 'text/html', body: '<title>store</title>' });
+  });
+  const page = await openApp(ctx);
+  const policy = await page.evaluate(() =>
+    document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content);
+  assert.match(policy, /default-src 'none'/);
+  assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'|\*/, 'nothing broader than the app needs');
+  assert.equal(await page.evaluate(() => document.querySelector('meta[name=referrer]')?.content),
+               'no-referrer');
+  await chooseSpanish(page);
+  await openGame(page, 'pictionary');
+  await tap(page, 'ocirculo');
+  await until(page, 'revealed', (s) => s.mostrar === 1);
+  await tap(page, 'ocirculo');
+  await until(page, 'hidden', (s) => s.mostrar === 0, 2000);
+  await page.waitForFunction(() => Object.values(ronda.images()).every((v) => v !== 'loading'));
+  await tap(page, 'obotonvolver');
+  await until(page, 'main menu', (s) => s.screen === 'menu2');
+  const [tab] = await Promise.all([ctx.waitForEvent('page'), tap(page, 'obotonrate')]);
+  await tab.waitForLoadState();
+  assert.equal(referer, undefined, 'the store page is not told where it was opened from');
+  await tab.close();
+  assert.deepEqual(await page.evaluate(() => window.violations), []);
+  assert.deepEqual(page.console.filter((l) => /Content Security Policy/i.test(l)), []);
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
 test('a wake lock refused in a secure context: the video stands in for it', async () => {
   const ctx = await browser.newContext(phone);
   await ctx.addInitScript(() => {
@@ -668,6 +711,85 @@ test('the banner follows the viewport: turned to landscape and back', async () =
     assert.deepEqual(await banner.boundingBox(), { x: w - 320, y: h - 50, width: 320, height: 50 });
   }
   assert.equal(page.console.filter((l) => l === 'Add banner').length, 1, 'one banner');
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('the service worker answers only the app: other pages of the site reach the server', async () => {
+  const ctx = await browser.newContext(phone);
+  const page = await openApp(ctx);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  for (const other of ['/other.html', '/blog/', '/missing/page?x=1']) {
+    const res = await page.goto(origin + other);
+    assert.equal(res.status(), 404, `${other} is the server's to answer`);
+    assert.equal(res.fromServiceWorker(), false, other);
+  }
+  await page.goto(origin + '/?from=home');
+  await started(page);
+  await ctx.setOffline(true);
+  await page.reload();
+  await started(page);  // the start URL still works with no network
+  await assert.rejects(page.goto(origin + '/other.html'), 'offline, another page is not Ronda');
+  await ctx.close();
+});
+
+test('stored bytes round-trip exactly, and older plain values are still read', async () => {
+  const ctx = await browser.newContext(phone);
+  const page = await openApp(ctx);
+  // As an older version kept it (one character per byte: "ñ" as UTF-8 is "Ã±"), and as a
+  // person might type it: text outside Latin-1.
+  const utf8 = (s) => Buffer.from(s, 'utf8').toString('latin1');
+  const cases = [
+    { stored: utf8('; año\n[Datos]\ntiempo=30\n') + '\u00ff\n', bytes: Buffer.concat([
+        Buffer.from('; año\n[Datos]\ntiempo=45\n', 'utf8'), Buffer.from([0xff, 0x0a])]) },
+    { stored: '; 中文 \u{1F600}\n[Datos]\ntiempo=30\n',
+      bytes: Buffer.from('; 中文 \u{1F600}\n[Datos]\ntiempo=45\n', 'utf8') },
+  ];
+  for (const c of cases) {
+    await page.evaluate((v) => localStorage.setItem('ronda:data.ini', v), c.stored);
+    await page.reload();
+    await started(page);
+    await chooseSpanish(page);
+    let s = await roundTimeTo(page, 45);
+    const item = await page.evaluate(() => localStorage.getItem('ronda:data.ini'));
+    assert.ok(item.startsWith('b64:'), item);
+    assert.deepEqual(Buffer.from(item.slice(4), 'base64'), c.bytes);
+    // ... and read back as they are: one more step changes the value alone.
+    await tap(page, 'oresta');
+    s = await until(page, 'a step down', (s) => texts(s).includes('30'));
+    const again = await page.evaluate(() => localStorage.getItem('ronda:data.ini'));
+    assert.deepEqual(Buffer.from(again.slice(4), 'base64'),
+                     Buffer.from(c.bytes.toString('latin1').replace('tiempo=45', 'tiempo=30'), 'latin1'));
+  }
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('a browser without storage: said once on the console, the game goes on with the change', async () => {
+  const ctx = await browser.newContext(phone);
+  await ctx.addInitScript(() => {
+    Object.defineProperty(window, 'localStorage', {
+      get() { throw new DOMException('storage is turned off', 'SecurityError'); },
+    });
+  });
+  const page = await openApp(ctx);
+  await chooseSpanish(page);
+  await tap(page, 'obotonajustes');
+  await until(page, 'settings', (s) => s.screen === 'settings');
+  await page.waitForTimeout(300);  // many frames, each reading the store twice
+  await tap(page, 'osuma');
+  await until(page, 'the step, kept in memory', (s) => texts(s).includes('75'));
+  await tap(page, 'osuma');
+  await until(page, 'another', (s) => texts(s).includes('90'));
+  await tap(page, 'obotonvolver');
+  await until(page, 'main menu', (s) => s.screen === 'menu2');
+  const s = await openGame(page, 'movies');
+  assert.equal(s.tiempo, 90, 'rounds use the value in memory');
+  const said = page.console.filter((l) => l.startsWith('Ronda: '));
+  assert.equal(said.filter((l) => /cannot read/.test(l)).length, 1, said.join('\n'));
+  assert.equal(said.filter((l) => /did not change|cannot save/.test(l)).length, 1, said.join('\n'));
+  assert.equal(said.length, 2, said.join('\n'));
   assert.deepEqual(page.errors, []);
   await ctx.close();
 });

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/loop.h"
 
@@ -17,6 +18,19 @@ std::unique_ptr<Desktop> Desktop::open(const DesktopOptions& opt, Trace* trace) 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "ronda: cannot start video: %s\n", SDL_GetError());
         return nullptr;
+    }
+    // With no display SDL falls back to a driver that shows nothing, and the app would run
+    // on unseen; that is only wanted when asked for by name.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (!asked || !std::strstr(asked, driver)) {
+            std::fprintf(stderr,
+                         "ronda: no display to open a window on (DISPLAY or WAYLAND_DISPLAY "
+                         "unset, or the server not answering); SDL_VIDEODRIVER=offscreen runs "
+                         "the app without one\n");
+            return nullptr;
+        }
     }
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "ronda: cannot start SDL_ttf: %s\n", TTF_GetError());

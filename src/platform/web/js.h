@@ -30,9 +30,11 @@ void ronda_js_play(int id);
 void ronda_js_haptics(const char* sound_name, std::size_t len);
 
 // --- services ---
-int ronda_js_storage_size(const char* name, std::size_t len);  // -1: nothing stored
+// -1: nothing stored; -2: the browser's storage cannot be used; -3: the item is damaged.
+int ronda_js_storage_size(const char* name, std::size_t len);
 void ronda_js_storage_read(const char* name, std::size_t len, char* out, std::size_t size);
 int ronda_js_storage_write(const char* name, std::size_t len, const char* bytes, std::size_t size);
+void ronda_js_storage_warn(const char* text, std::size_t len);  // on the console, as an error
 void ronda_js_open(const char* url, std::size_t len);
 void ronda_js_log(const char* text, std::size_t len);
 int ronda_js_viewport_width();
