@@ -74,18 +74,18 @@ APP_ERR=$work/stderr start_app "$ronda" --data-dir "$work/data" --trace "$work/t
 stamp "$work/trace" "$work/stamped"
 wait_for "$work/trace" '"screen":"inicio"'
 settle 0.5
-click_box 50 410 260 84  # English
+click_box 50 410 260 84 0.5  # English
 wait_for "$work/trace" '"screen":"menu2"'
 settle 1
 read -r cpu_menu cpu_menu_x <<<"$(cpu_share "$APP_PID" "$XVFB_PID" | tr '\n' ' ')"
 threads_app=$(threads "$APP_PID")
-click_box 50 214 260 72  # PLAY
+click_box 50 228 260 72 0.4  # PLAY
 wait_for "$work/trace" '"screen":"menu"'
 settle 0.5
-click_box 64 36 260 64  # PICTIONARY
+click_box 36 24 312 62 0.3  # PICTIONARY
 wait_for "$work/trace" '"screen":"temas"'
 settle 0.5
-click_box 136 422 88 88  # the circle: reveal
+click_box 90 444 80 80 0.75  # the circle: reveal
 wait_for "$work/trace" '"sound":"muestrapalabra"'
 settle 0.5
 read -r cpu_round cpu_round_x <<<"$(cpu_share "$APP_PID" "$XVFB_PID" | tr '\n' ' ')"

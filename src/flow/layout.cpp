@@ -63,7 +63,7 @@ const std::vector<ScreenDef>& screens() {
              {"extrasettings", {0, 0, 0, 0}},
              {"oresta", {40, 226, 120, 56}, 0.3f},
              {"osuma", {200, 226, 120, 56}, 0.3f},
-             {"obotonvolver", {190, 524, 150, 56}, 1},
+             {"obotonvolver", {184, 524, 156, 56}, 1},
          }},
         play("temas", "extratemas", true),
         play("reight", "extraeight", true),
