@@ -83,6 +83,7 @@ var LibraryRondaCore = {
         state: function() { return UTF8ToString(_ronda_state()); },
         objects: function() { return UTF8ToString(_ronda_objects()); },
         ended: function() { return Ronda.ended; },
+        canvas: function() { return [Ronda.canvasW, Ronda.canvasH]; },
       };
       for (var k in Ronda.hooks) api[k] = Ronda.hooks[k];
       window.ronda = api;
