@@ -57,7 +57,7 @@ for run in 1 2 3 4 5; do
     rm -rf "$work/s" && mkdir -p "$work/s"
     : >"$work/s/stderr"
     t0=$EPOCHREALTIME
-    APP_ERR=$work/s/stderr start_app "$ronda" --data-dir "$work/s"
+    APP_ERR=$work/s/stderr start_app "$ronda" --data-dir "$work/s" --size 450x800
     wait_for "$work/s/stderr" 'first frame presented' 10
     own=$(grep -o 'presented after [0-9]*' "$work/s/stderr" | grep -o '[0-9]*$')
     starts+=("$own")
@@ -70,7 +70,8 @@ median=$(printf '%s\n' "${starts[@]}" | sort -n | sed -n 3p)
 mkdir -p "$work/data"
 printf '[Datos]\ntiempo = 15\n' >"$work/data/data.ini"
 : >"$work/trace"
-APP_ERR=$work/stderr start_app "$ronda" --data-dir "$work/data" --trace "$work/trace"
+# The yardstick's size, so the two windows present the same number of pixels.
+APP_ERR=$work/stderr start_app "$ronda" --data-dir "$work/data" --trace "$work/trace" --size 450x800
 stamp "$work/trace" "$work/stamped"
 wait_for "$work/trace" '"screen":"inicio"'
 settle 0.5

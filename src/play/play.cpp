@@ -181,7 +181,7 @@ class Controller : public Object {
         const float bx = box ? box->box.cx() : kCanvasWidth / 2.0f;
         const float by = box ? box->box.cy() : 370;
         auto centred = [&](std::string_view text, std::optional<float> wrap) {
-            const float h = text_height(m, c.font(), text, wrap);
+            const float h = block_height(m, c.font(), text, wrap);
             if (wrap)
                 c.text_wrapped(bx, by - h / 2, text, *wrap);
             else
@@ -236,6 +236,19 @@ class Controller : public Object {
         toggle_label("?");
     }
 
+    // The word box's text stays the same for many frames; breaking it into lines is the
+    // dearest part of a frame's drawing, so its height is kept until the text changes.
+    float block_height(const TextMetrics& m, Font f, std::string_view text,
+                       std::optional<float> wrap) {
+        if (&m != measured_by_ || f != measured_font_ || text != measured_) {
+            measured_by_ = &m;
+            measured_font_ = f;
+            measured_ = text;
+            measured_h_ = text_height(m, f, text, wrap);
+        }
+        return measured_h_;
+    }
+
     bool owns_game(int juego) const {
         if (kind() == "extratemas") return juego == 1 || juego == 2 || juego == 4;
         if (kind() == "extraeight") return juego == 3;
@@ -247,6 +260,10 @@ class Controller : public Object {
     std::span<const std::string_view> texto_;
     int i_ = 0;
     std::vector<int> numero_;
+    const TextMetrics* measured_by_ = nullptr;
+    Font measured_font_ = Font::font0;
+    std::string measured_;
+    float measured_h_ = 0;
 };
 
 class ExtraTemas : public Controller {
