@@ -47,9 +47,8 @@ async function tap(page, kind) {
   const p = await page.evaluate((kind) => {
     const o = JSON.parse(ronda.objects()).find((o) => o.kind === kind);
     const r = document.getElementById('ronda-canvas').getBoundingClientRect();
-    return { x: r.left + (o.x + o.w / 2) * r.width / Ronda_w(), y: r.top + (o.y + o.h / 2) * r.height / Ronda_h() };
-    function Ronda_w() { return JSON.parse(ronda.state()).canvas[0]; }
-    function Ronda_h() { return JSON.parse(ronda.state()).canvas[1]; }
+    const [w, h] = ronda.canvas();
+    return { x: r.left + (o.x + o.w / 2) * r.width / w, y: r.top + (o.y + o.h / 2) * r.height / h };
   }, kind);
   await page.touchscreen.tap(p.x, p.y);
 }
@@ -61,7 +60,8 @@ for (const d of devices) {
   const page = await ctx.newPage();
   const shot = async (name) => {
     await settled(page);
-    await page.screenshot({ path: path.join(out, `web-${d.name}-${name}.png`) });
+    // CSS pixels keep the folder small; the browser tests keep one at the device's pixels.
+    await page.screenshot({ path: path.join(out, `web-${d.name}-${name}.png`), scale: 'css' });
   };
   await page.goto(origin + '/');
   await page.waitForFunction(() => window.ronda && performance.getEntriesByName('ronda-first-frame').length);
