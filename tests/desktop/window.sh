@@ -5,27 +5,26 @@
 # follow a taller one (ANCHOR: the share of the extra height the top moves down; GROW: the
 # share the height grows).
 
-# Starts Xvfb on a free display and exports DISPLAY; sets XVFB_PID. The screen is larger than
-# any window we open, since import clips to it.
+# Starts Xvfb on a free display and exports DISPLAY; sets XVFB_PID. Xvfb picks the display
+# itself (-displayfd), so tests and scripts started at the same moment never share one. The
+# screen is larger than any window we open, since import clips to it.
 start_xvfb() {
-    local n
-    for n in $(seq 90 140); do
-        [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-        Xvfb :$n -screen 0 "${XVFB_SCREEN:-1600x1400}x24" -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        local k
-        for k in $(seq 100); do
-            [ -e /tmp/.X11-unix/X$n ] && break
-            kill -0 $XVFB_PID 2>/dev/null || break
-            sleep 0.05
-        done
-        if [ -e /tmp/.X11-unix/X$n ] && kill -0 $XVFB_PID 2>/dev/null; then
-            export DISPLAY=:$n
-            return 0
-        fi
-        kill $XVFB_PID 2>/dev/null
-        wait $XVFB_PID 2>/dev/null
+    local out n= k
+    out=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1400}x24" -nolisten tcp 3>"$out" \
+        >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for k in $(seq 200); do
+        n=$(tr -dc 0-9 <"$out")
+        [ -n "$n" ] && grep -q $'\n' "$out" && break
+        kill -0 $XVFB_PID 2>/dev/null || break
+        sleep 0.05
     done
+    rm -f "$out"
+    if [ -n "$n" ] && kill -0 $XVFB_PID 2>/dev/null; then
+        export DISPLAY=:$n
+        return 0
+    fi
     echo "cannot start Xvfb" >&2
     return 1
 }
