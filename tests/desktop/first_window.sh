@@ -40,7 +40,9 @@ for screen in 1366x768 1280x720; do
     WM_PID=$!
     sleep 0.5
     mkdir -p "$work/data"
-    APP_ERR=$work/stderr start_app "$ronda" --data-dir "$work/data" || fail "no window"
+    : >"$work/trace"
+    APP_ERR=$work/stderr start_app "$ronda" --data-dir "$work/data" --trace "$work/trace" ||
+        fail "no window"
     wait_for "$work/stderr" 'first frame presented' || fail "nothing presented"
     read_geometry
     # The frame the window manager puts around it must fit too.
@@ -65,6 +67,10 @@ for screen in 1366x768 1280x720; do
     [ "$CANVAS_X" -gt 0 ] || fail "no sides on a wide screen?"
     [ "$(pixel 4 $((sh / 2)))" = "$paper" ] || fail "left side is $(pixel 4 $((sh / 2)))"
     [ "$(pixel $((sw - 4)) $((sh / 3)))" = "$paper" ] || fail "right side is not the paper"
+    # The start screen was laid out again for the wide screen: a click where English now
+    # stands picks it.
+    click_box 50 410 260 84 0.5
+    wait_for "$work/trace" '"screen":"menu2"' || fail "English not where the new layout puts it"
     xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
     xdotool key F11
     for k in $(seq 100); do
