@@ -76,12 +76,15 @@ std::string Fonts::missing_glyphs() {
 namespace ronda::sdl {
 
 float FontMetrics::width(Font f, std::string_view text) const {
+    auto& known = widths_[f == Font::font0 ? 0 : 1];
+    std::string key(text);
+    if (auto it = known.find(key); it != known.end()) return it->second;
     TTF_Font* font = fonts_.at(f, font_size(f));
-    if (!font || text.empty()) return builtin_metrics().width(f, text);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) != 0)
+    if (!font || text.empty() || TTF_SizeUTF8(font, key.c_str(), &w, &h) != 0)
         return builtin_metrics().width(f, text);
-    return static_cast<float>(w);
+    if (known.size() > 512) known.clear();  // the counts of long rounds, bank entries
+    return known[key] = static_cast<float>(w);
 }
 
 float FontMetrics::line_height(Font f) const {

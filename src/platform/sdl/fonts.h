@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/canvas.h"
@@ -39,7 +40,8 @@ class Fonts {
 };
 
 // The app measures its texts with the faces it is drawn with, at the canvas's own size, where
-// a pixel is a unit.
+// a pixel is a unit. Shaping a line costs far more than a frame's logic, and the same few labels
+// are measured every frame, so widths are kept.
 class FontMetrics : public TextMetrics {
   public:
     explicit FontMetrics(Fonts& fonts) : fonts_(fonts) {}
@@ -48,6 +50,7 @@ class FontMetrics : public TextMetrics {
 
   private:
     Fonts& fonts_;
+    mutable std::unordered_map<std::string, float> widths_[2];
 };
 
 }  // namespace ronda::sdl
