@@ -36,7 +36,7 @@ TEST(CountWarning, FromFiveDownToOneWhileTheRoundRuns) {
         Round r("15", game);
         ASSERT_TRUE(r.count());
         EXPECT_EQ(r.count()->text, "15");
-        EXPECT_EQ(r.count()->color, palette::white) << "ready";
+        EXPECT_EQ(r.count()->color, palette::light) << "ready";
         r.tap("ocirculo");
         // Every colour the count is seen in, by what it shows and whether the entry shows.
         std::map<std::pair<std::string, int>, std::set<std::string>> seen;
@@ -51,14 +51,14 @@ TEST(CountWarning, FromFiveDownToOneWhileTheRoundRuns) {
             seen[{t->text, r.mostrar()}].insert(hex(t->color));
             r.run(1);
         }
-        const std::string white = hex(palette::white), warn = hex(palette::warning);
+        const std::string normal = hex(palette::light), warn = hex(palette::warning);
         struct Case {
             std::string shows;
             int mostrar;
             std::string colour;
         } cases[] = {
-            {"6", 1, white}, {"5", 1, warn}, {"4", 1, warn},  {"3", 1, warn},
-            {"2", 1, warn},  {"1", 1, warn}, {"0", 1, white}, {"0", 0, white},
+            {"6", 1, normal}, {"5", 1, warn}, {"4", 1, warn},   {"3", 1, warn},
+            {"2", 1, warn},   {"1", 1, warn}, {"0", 1, normal}, {"0", 0, normal},
         };
         for (auto& c : cases)
             EXPECT_EQ(seen[std::make_pair(c.shows, c.mostrar)], std::set<std::string>({c.colour}))
@@ -75,14 +75,14 @@ TEST(CountWarning, AStopPressEndsTheWarningAtOnce) {
     r.tap("ocirculo");  // stop: 0 at once, the entry still shown until the next tick
     EXPECT_EQ(r.count()->text, "0");
     EXPECT_EQ(r.mostrar(), 1);
-    EXPECT_EQ(r.count()->color, palette::white);
+    EXPECT_EQ(r.count()->color, palette::light);
 }
 
 TEST(CountWarning, ALowRoundTimeBeforeTheStartIsNoWarning) {
     // A data.ini edited by hand to a short round: nothing runs yet, so nothing warns.
     Round r("3");
     EXPECT_EQ(r.count()->text, "3");
-    EXPECT_EQ(r.count()->color, palette::white);
+    EXPECT_EQ(r.count()->color, palette::light);
     r.tap("ocirculo");
     EXPECT_EQ(r.count()->color, palette::warning);
 }
@@ -124,7 +124,8 @@ TEST(CountWarning, ReadsOnTheCircleAndDiffersFromTheNormalCount) {
     auto disc = inner_disc_of_circle_art();
     ASSERT_TRUE(disc) << "assets/scirculo.svg has a filled circle under the count";
     EXPECT_GE(contrast(palette::warning, *disc), 4.5);
-    EXPECT_NE(palette::warning, palette::white);
+    EXPECT_GE(contrast(palette::light, *disc), 4.5);
+    EXPECT_NE(palette::warning, palette::light);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # compiled app, the art, the icons rendered from the app's icon, and a service worker that
 # lists every file with a version taken from their contents.
 # In: SOURCE_DIR (the checkout), BUILD_JS (the compiled ronda.js, ronda.wasm beside it),
-#     SITE (the folder to fill), RSVG (rsvg-convert).
+#     SITE (the folder to fill), RSVG (rsvg-convert), OPTIPNG (optipng, or empty).
 cmake_minimum_required(VERSION 3.22)
 set(shell ${SOURCE_DIR}/src/platform/web/shell)
 get_filename_component(build_dir ${BUILD_JS} DIRECTORY)
@@ -80,6 +80,13 @@ foreach(size 192 512)
                   RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "rsvg-convert could not render ${icon} at ${size} px")
+  endif()
+  if(OPTIPNG)
+    execute_process(COMMAND ${OPTIPNG} -quiet -o2 -strip all ${SITE}/icons/icon-${size}.png
+                    RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(WARNING "optipng could not recompress icon-${size}.png; it stays as it was")
+    endif()
   endif()
 endforeach()
 

@@ -43,12 +43,20 @@ if(NOT RONDA_RSVG)
   message(FATAL_ERROR "rsvg-convert not found: scripts/install-deps.sh web installs it")
 endif()
 
+# Recompresses the icons' PNGs losslessly: they are the largest files of a first visit after the
+# app itself.
+find_program(RONDA_OPTIPNG optipng)
+if(NOT RONDA_OPTIPNG)
+  message(WARNING "optipng not found: the icons stay as rsvg-convert writes them")
+  set(RONDA_OPTIPNG "")
+endif()
+
 set(RONDA_SITE ${CMAKE_BINARY_DIR}/site)
 file(GLOB RONDA_WEB_INPUTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/*.svg ${CMAKE_SOURCE_DIR}/src/platform/web/shell/*)
 add_custom_command(OUTPUT ${RONDA_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DBUILD_JS=$<TARGET_FILE:ronda-web>
-          -DSITE=${RONDA_SITE} -DRSVG=${RONDA_RSVG}
+          -DSITE=${RONDA_SITE} -DRSVG=${RONDA_RSVG} -DOPTIPNG=${RONDA_OPTIPNG}
           -P ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
   DEPENDS ronda-web ${RONDA_WEB_INPUTS} ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
   COMMENT "Putting the site together in ${RONDA_SITE}")
