@@ -42,4 +42,9 @@ void ronda_js_banner_move(double x, double y);
 void ronda_js_listen();             // pointer events start reaching ronda_touch
 void ronda_js_wake_lock(int on);    // keep the screen awake while on is 1
 void ronda_js_closing(int idioma);  // the app ended: the closing screen replaces the canvas
+
+// --- the mirror for screen readers and keyboards (access.js) ---
+void ronda_js_access(const char* json, std::size_t len);  // the view changed: access::view_json
+void ronda_js_say(const char* text, std::size_t len);     // one line for the live region
+void ronda_js_access_end();                               // the app ended
 }

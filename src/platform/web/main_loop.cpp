@@ -39,7 +39,10 @@ bool MainLoop::tick(double now_ms) {
 
 bool MainLoop::run_frames(int n) {
     bool alive = true;
-    for (int k = 0; k < n && alive; ++k) alive = world_.frame();
+    for (int k = 0; k < n && alive; ++k) {
+        alive = world_.frame();
+        if (hooks_.after_frame) hooks_.after_frame();
+    }
     audio_.flush();
     if (!alive && hooks_.ended) hooks_.ended();
     return alive;
