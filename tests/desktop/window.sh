@@ -3,34 +3,31 @@
 # into window pixels with the same letterbox the app uses.
 
 # Starts Xvfb on a free display and exports DISPLAY; sets XVFB_PID. The screen is larger than
-# any window we open, since import clips to it.
+# any window we open, since import clips to it. Xvfb picks the display itself (-displayfd),
+# so two tests starting at once never share one. Needs $work (make_workdir).
 start_xvfb() {
-    local n
-    for n in $(seq 90 140); do
-        [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-        Xvfb :$n -screen 0 1600x1400x24 -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        local k
-        for k in $(seq 100); do
-            [ -e /tmp/.X11-unix/X$n ] && break
-            kill -0 $XVFB_PID 2>/dev/null || break
-            sleep 0.05
-        done
-        if [ -e /tmp/.X11-unix/X$n ] && kill -0 $XVFB_PID 2>/dev/null; then
-            export DISPLAY=:$n
-            return 0
-        fi
-        kill $XVFB_PID 2>/dev/null
-        wait $XVFB_PID 2>/dev/null
+    local k n=
+    Xvfb -displayfd 3 -screen 0 1600x1400x24 -nolisten tcp 3>"$work/xvfb-display" \
+        >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for k in $(seq 200); do
+        n=$(cat "$work/xvfb-display" 2>/dev/null || true)
+        [ -n "$n" ] && break
+        kill -0 $XVFB_PID 2>/dev/null || break
+        sleep 0.05
     done
-    echo "cannot start Xvfb" >&2
-    return 1
+    if [ -z "$n" ]; then
+        echo "cannot start Xvfb" >&2
+        stop_xvfb
+        return 1
+    fi
+    export DISPLAY=:$n
 }
 
 stop_xvfb() {
     if [ -n "${XVFB_PID:-}" ]; then
         kill $XVFB_PID 2>/dev/null
-        wait $XVFB_PID 2>/dev/null
+        wait $XVFB_PID 2>/dev/null || true
         XVFB_PID=
     fi
 }
@@ -43,7 +40,7 @@ start_app() {
     WID=
     local k
     for k in $(seq 200); do
-        WID=$(xdotool search --pid $APP_PID --name '^Ronda$' 2>/dev/null | head -n1 || true)
+        WID=$(xdotool search --pid $APP_PID --name '^Ronda' 2>/dev/null | head -n1 || true)
         [ -n "$WID" ] && break
         kill -0 $APP_PID 2>/dev/null || break
         sleep 0.05

@@ -11,6 +11,7 @@
 
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/images.h"
+#include "platform/sdl/keyboard.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/services.h"
 #include "platform/world.h"
@@ -44,6 +45,8 @@ class Desktop {
     struct Hooks {
         std::function<void()> after_frame;          // after every frame
         std::function<void()> after_first_present;  // once the window shows the app
+        // The screen as the app describes it, for the keys and the window's title.
+        std::function<const AccessView&()> access;
     };
     enum class End { app, window };  // the app ended itself, or its window was closed
     // Runs frames until one of the two ends.
@@ -55,6 +58,7 @@ class Desktop {
     void present(const DrawList& list);
     void update_letterbox();
     void set_icon();
+    void follow(const AccessView& view);
     // Output pixels of a point in window coordinates (they differ on high-DPI screens).
     std::pair<float, float> to_pixels(float wx, float wy) const;
     enum class Touch { down, move, up };
@@ -76,6 +80,8 @@ class Desktop {
     Owner owner_ = Owner::none;
     long long finger_ = 0;
     bool first_presented_ = false;
+    Keyboard keys_;
+    std::string title_;
 };
 
 }  // namespace ronda::sdl
