@@ -113,7 +113,7 @@ TEST(AccessNames, EveryControlInBothLanguages) {
 TEST(AccessNames, StartScreenOffersEachLanguageInItsOwn) {
     Mirror m;
     m.run(1);
-    EXPECT_EQ(m.view().title, "Ronda. Elige idioma · Choose a language");
+    EXPECT_EQ(m.view().title, "Elige idioma · Choose a language");
     ASSERT_EQ(m.controls(), (std::vector<std::string>{"oesp", "oing"}));
     EXPECT_EQ(m.name("oesp"), "Español");
     EXPECT_EQ(m.control("oesp")->lang, "");  // the page's own language
@@ -219,7 +219,7 @@ TEST(AccessSaid, ScreensAsTheyAreEntered) {
     Mirror m;
     go(m, 1, "password");
     EXPECT_EQ(m.lines_since(0),
-              (std::vector<std::string>{"Ronda. Elige idioma · Choose a language", "Menú principal",
+              (std::vector<std::string>{"Elige idioma · Choose a language", "Menú principal",
                                         "Elige un juego", "PASSWORD"}));
     size_t from = m.heard.size();
     m.tap("obotonnuevotema");

@@ -62,8 +62,7 @@ constexpr Name kNames[] = {
     {"osuma", "", "Más tiempo", "More time"},
     {"oresta", "", "Menos tiempo", "Less time"},
     // Screens; a play screen goes by its game's name.
-    {"@inicio", "", "Ronda. Elige idioma · Choose a language",
-     "Ronda. Elige idioma · Choose a language"},
+    {"@inicio", "", "Elige idioma · Choose a language", "Elige idioma · Choose a language"},
     {"@menu2", "", "Menú principal", "Main menu"},
     {"@menu", "", "Elige un juego", "Choose a game"},
     {"@settings", "", "Ajustes: duración de la ronda", "Settings: round time"},
