@@ -243,6 +243,9 @@ test('axe finds nothing on any screen in either language; the page may be zoomed
       await tapKind(page, 'obotonjuego');
       await until(page, 'rules', (s) => s.n === 0);
       await mirrored(page, screen);
+      const heading = lang === 'oesp' ? 'REGLAS' : 'RULES';
+      await page.waitForFunction((h) => [...document.querySelectorAll('#ronda-access p')]
+        .some((p) => p.textContent.startsWith(h + '\n') && p.textContent.length > 150), heading);
       await audit(page, `${lang} ${game} revealed, rules`);
       await tapKind(page, 'obotonvolver');
     }
