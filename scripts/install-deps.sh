@@ -7,7 +7,7 @@ core=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-de
       libsimpleini-dev python3 hunspell hunspell-es hunspell-en-us
       libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core
       clang libclang-rt-14-dev)
-desktop=(xvfb xdotool imagemagick librsvg2-bin)
+desktop=(xvfb xdotool x11-utils imagemagick librsvg2-bin openbox)
 web=(emscripten node-acorn nodejs npm chromium librsvg2-bin)
 case "$what" in
   core) pkgs=("${core[@]}") ;;

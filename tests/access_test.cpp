@@ -165,12 +165,11 @@ TEST(AccessOrder, ControlsRowByRowLeftToRight) {
     EXPECT_EQ(p.controls(), (std::vector<std::string>{
                                 "oe1mas", "oe2mas", "oe3mas", "oe1menos", "oe2menos", "oe3menos",
                                 "oe4mas", "oe5mas", "oe6mas", "oe4menos", "oe5menos", "oe6menos",
-                                "obotonjuego", "ocirculo", "obotonnuevotema", "obotonvolver"}));
+                                "obotonjuego", "ocirculo", "obotonvolver", "obotonnuevotema"}));
 }
 
-// The texts that are no control's label read in place: a team's label and score before its
-// plus button, the game's name once (not its light copy too) before the toggle, the hidden
-// entry in words.
+// The texts that are no control's label read in place: a team's label before its buttons,
+// the game's name once (not its light copy too) before the toggle, the hidden entry in words.
 TEST(AccessOrder, TextsBetweenTheControlsWhereTheyStand) {
     Mirror m;
     go(m, 1, "password");
@@ -181,8 +180,9 @@ TEST(AccessOrder, TextsBetweenTheControlsWhereTheyStand) {
     };
     ASSERT_EQ(std::count(seq.begin(), seq.end(), "PASSWORD"), 1);
     EXPECT_LT(at("EQUIPO 1"), at("[oe1mas]"));
-    EXPECT_LT(at("[oe1mas]"), at("EQUIPO 2"));
-    EXPECT_LT(at("EQUIPO 3"), at("[oe1menos]"));
+    EXPECT_LT(at("EQUIPO 3"), at("[oe3mas]"));
+    EXPECT_LT(at("[oe3mas]"), at("[oe1menos]"));
+    EXPECT_LT(at("[oe3menos]"), at("EQUIPO 4"));
     EXPECT_LT(at("[oe6menos]"), at("PASSWORD"));
     EXPECT_LT(at("PASSWORD"), at("[obotonjuego]"));
     EXPECT_LT(at("[obotonjuego]"), at("Sin mostrar"));

@@ -83,3 +83,29 @@ TEST(Sim, SeedMakesDrawsRepeat) {
 }
 
 }  // namespace
+
+// The state names the canvas the display gives, and each text its font's height in units; a
+// tap by name lands on the control where that canvas puts it.
+TEST(Sim, StateCarriesTheCanvasAndTextSizes) {
+    struct Case {
+        std::string display, canvas;
+    } cases[] = {{"", "\"canvas\":[360,640]"},
+                 {"--display 390x844", "\"canvas\":[360,779]"},
+                 {"--display 1080x2400", "\"canvas\":[360,800]"},
+                 {"--display 1024x768", "\"canvas\":[360,640]"}};
+    for (auto& c : cases) {
+        Result r = sim(c.display, "frames 1\ntap oing\nframes 1\nstate\n");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("\"screen\":\"menu2\""), std::string::npos) << c.display;
+        EXPECT_NE(r.out.find(c.canvas), std::string::npos) << c.display << r.out;
+        EXPECT_NE(r.out.find("{\"text\":\"PLAY\",\"font\":\"font0\",\"size\":26,\"x\":"),
+                  std::string::npos)
+            << r.out;
+    }
+    Result rules = sim("--display 390x844",
+                       "frames 1\ntap oing\nframes 1\ntap obotonjugar\nframes 1\ntap eight\n"
+                       "frames 1\ntap obotonjuego\nframes 1\nstate\n");
+    EXPECT_NE(rules.out.find("\"font\":\"font1\",\"size\":14,\"x\":180,\"y\":0,"),
+              std::string::npos)
+        << rules.out;
+}

@@ -171,6 +171,7 @@ AccessView describe(World& w) {
     v.lang = english(g) ? "en" : "es";
     v.title = title(w);
     v.entry = w.screens_entered();
+    v.canvas_h = w.canvas_height();
     if (w.drawn_entry() != w.screens_entered()) return v;  // not drawn yet
 
     std::vector<const TextItem*> texts;
@@ -301,7 +302,7 @@ std::vector<std::string> Narrator::take_said() {
 std::string view_json(const AccessView& v) {
     std::string out = "{\"lang\":" + json_string(v.lang) + ",\"title\":" + json_string(v.title) +
                       ",\"entry\":" + std::to_string(v.entry) + ",\"canvas\":[" +
-                      std::to_string(kCanvasWidth) + "," + std::to_string(kCanvasHeight) +
+                      std::to_string(kCanvasWidth) + "," + json_number(v.canvas_h) +
                       "],\"items\":[";
     bool first = true;
     for (auto& it : v.items) {

@@ -13,6 +13,7 @@
 #include "platform/trace.h"
 #include "platform/web/js.h"
 #include "platform/web/main_loop.h"
+#include "platform/web/painter.h"
 #include "platform/web/services.h"
 #include "play/play.h"
 
@@ -28,6 +29,7 @@ struct WebApp {
     web::HouseBanner ads;
     web::ViewportDisplay display;
     web::ConsoleLog log;
+    web::PageMetrics metrics;
     Services services{audio, random, storage, links, ads, display, log};
     std::unique_ptr<app::App> app;
     std::unique_ptr<web::MainLoop> loop;
@@ -120,6 +122,7 @@ int main() {
     the_app = a;
     a->audio.prepare();
     a->app = std::make_unique<app::App>(a->services);
+    a->app->world().set_metrics(&a->metrics);
     web::MainLoop::Hooks hooks;
     hooks.after_frame = [a] { speak(*a); };
     hooks.after_tick = [a] {

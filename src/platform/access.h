@@ -31,6 +31,7 @@ struct AccessView {
     std::string lang;               // "es" or "en"
     std::string title;              // the screen's name, in that language
     long entry = 0;                 // counts screens entered, restarts included
+    float canvas_h = 0;             // the canvas's height in units; its width is kCanvasWidth
     std::vector<AccessItem> items;  // reading order: rows top to bottom, each left to right
 };
 

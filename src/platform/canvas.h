@@ -14,16 +14,23 @@
 
 namespace ronda {
 
-// Canvas size in units; the backends scale it to the real display.
+// The canvas is 360 units wide and as tall as the display's aspect gives, so a portrait phone
+// is filled edge to edge; never shorter than 640, so a wide display gets a portrait picture
+// centred in it. The backends scale it to the real display.
 inline constexpr int kCanvasWidth = 360;
-inline constexpr int kCanvasHeight = 640;
+inline constexpr int kMinCanvasHeight = 640;
+int canvas_height_for(double display_w, double display_h);
 
 enum class Font { font0, font1 };  // font0: large bold; font1: small regular
 enum class Align { left, center };
 
-// Pixel sizes of the two fonts in canvas units, shared by every backend and the content checks.
-inline constexpr int kFont0Size = 20;
-inline constexpr int kFont1Size = 12;
+// Pixel sizes of the two fonts in canvas units, shared by every backend and the content checks:
+// at a 390-pixel-wide phone they are 28 and 15 CSS pixels, readable at arm's length.
+inline constexpr int kFont0Size = 26;
+inline constexpr int kFont1Size = 14;
+inline constexpr int font_size(Font f) {
+    return f == Font::font0 ? kFont0Size : kFont1Size;
+}
 
 struct Color {
     std::uint8_t r = 0, g = 0, b = 0;
@@ -68,6 +75,18 @@ struct DrawList {
     friend bool operator==(const DrawList&, const DrawList&) = default;
 };
 
+// Widths and line heights of the two fonts in canvas units, for placing text by its real size
+// (centring a label drawn left-aligned, centring an entry's lines in the word box). The
+// desktop and the browser measure with their own fonts; headless runs use builtin_metrics().
+class TextMetrics {
+  public:
+    virtual ~TextMetrics() = default;
+    virtual float width(Font f, std::string_view text) const = 0;
+    virtual float line_height(Font f) const = 0;
+};
+// DejaVu Sans (Bold for font0) advance widths, without kerning: what the desktop draws with.
+const TextMetrics& builtin_metrics();
+
 // Current font, colour and alignment, each in force until changed, as handlers expect.
 class Canvas {
   public:
@@ -98,5 +117,7 @@ class Canvas {
 using MeasureFn = std::function<float(std::string_view)>;
 std::vector<std::string> wrap_text(std::string_view text, std::optional<float> width,
                                    const MeasureFn& measure);
+// The height of a text as wrap_text breaks it, at the font's line spacing.
+float text_height(const TextMetrics& m, Font f, std::string_view text, std::optional<float> width);
 
 }  // namespace ronda

@@ -94,25 +94,31 @@ class ExtraSettings : public Object {
         c.set_font(Font::font0);
         c.set_align(Align::center);
 
+        // On a taller canvas the title and the clock come down with the plus and minus.
+        const float extra = w.canvas_height() - kMinCanvasHeight;
+        const float title_y = kTitleY + 0.15f * extra, value_y = kValueY + 0.3f * extra;
+
         double tiempo = read_round_time(storage);
         c.set_color(palette::light);
-        c.text(kValueX - 1, kValueY - 1, format_decimal(tiempo));
-        if (title) c.text(kTitleX - 1, kTitleY - 1, title);
+        c.text(kValueX - 1, value_y - 1, format_decimal(tiempo));
+        if (title) c.text(kTitleX - 1, title_y - 1, title);
 
         tiempo = read_round_time(storage);
-        c.image("sreloj", 70, 112, 100, 100);
+        c.image("sreloj", kClockX, value_y + kValueTop - kClock / 2, kClock, kClock);
         c.set_color(palette::ink);
-        c.text(kValueX, kValueY, format_decimal(tiempo));
-        if (title) c.text(kTitleX, kTitleY, title);
+        c.text(kValueX, value_y, format_decimal(tiempo));
+        if (title) c.text(kTitleX, title_y, title);
         if (idioma == 1 || idioma == 2) {
             if (Object* back = w.first("obotonvolver"))
-                c.text(back->box.cx(), back->box.cy() - kFont0Size * 0.6f,
+                c.text(back->box.cx(), back->box.cy() - 0.6f * kFont0Size,
                        idioma == 1 ? "VOLVER" : "GO BACK");
         }
     }
 
   private:
-    static constexpr float kTitleX = 180, kTitleY = 60, kValueX = 236, kValueY = 150;
+    // The value's capitals stand level with the clock's middle.
+    static constexpr float kTitleX = 180, kTitleY = 56, kValueX = 236, kValueY = 146;
+    static constexpr float kClockX = 70, kClock = 100, kValueTop = 0.6f * kFont0Size;
 };
 
 }  // namespace

@@ -69,7 +69,7 @@ title_is "Ronda — Elige idioma · Choose a language"
 shot "$work/before.png"
 key Tab
 shot "$work/ring.png"
-band=$(region 44 292 272 10)
+band=$(region 44 292 272 10 0.5)  # oesp's top edge, which keeps to the middle
 changed=$(compare -metric AE -extract "$band" "$work/before.png" "$work/ring.png" null: 2>&1 ||
     true)
 changed=${changed%% *}

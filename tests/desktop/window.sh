@@ -1,13 +1,16 @@
 # Helpers for driving the desktop app under Xvfb: sourced by the end-to-end test, the
-# screenshot script and the benchmark. Clicks are given in canvas units (360 wide) and turned
-# into window pixels with the same letterbox the app uses.
+# screenshot script and the benchmark. Clicks are given in canvas units (360 wide, as tall as
+# the window's aspect gives, never under 640) and turned into window pixels with the same fit
+# the app uses. Boxes are given as layout.cpp does: for the 640-high canvas, with how far they
+# follow a taller one (ANCHOR: the share of the extra height the top moves down; GROW: the
+# share the height grows).
 
 # Starts Xvfb on a free display and exports DISPLAY; sets XVFB_PID. The screen is larger than
 # any window we open, since import clips to it. Xvfb picks the display itself (-displayfd),
 # so two tests starting at once never share one. Needs $work (make_workdir).
 start_xvfb() {
     local k n=
-    Xvfb -displayfd 3 -screen 0 1600x1400x24 -nolisten tcp 3>"$work/xvfb-display" \
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1400}x24" -nolisten tcp 3>"$work/xvfb-display" \
         >/dev/null 2>&1 &
     XVFB_PID=$!
     for k in $(seq 200); do
@@ -83,15 +86,17 @@ wait_count() {
     return 1
 }
 
-# Sets WIN_W WIN_H, and the canvas's scale and origin in the window (as the app's letterbox).
+# Sets WIN_W WIN_H, the canvas's height in units (CANVAS_H), and its scale and origin in the
+# window (as the app's fit).
 read_geometry() {
     eval "$(xdotool getwindowgeometry --shell "$WID")"
     WIN_W=$WIDTH
     WIN_H=$HEIGHT
-    read -r SCALE CANVAS_X CANVAS_Y <<<"$(awk -v w="$WIN_W" -v h="$WIN_H" 'BEGIN {
-        s = w / 360; if (h / 640 < s) s = h / 640
-        cw = int(360 * s + 0.5); ch = int(640 * s + 0.5)
-        printf "%.6f %d %d\n", s, int((w - cw) / 2), int((h - ch) / 2) }')"
+    read -r CANVAS_H SCALE CANVAS_X CANVAS_Y <<<"$(awk -v w="$WIN_W" -v h="$WIN_H" 'BEGIN {
+        H = int(360 * h / w + 0.5); if (H < 640) H = 640
+        s = w / 360; if (h / H < s) s = h / H
+        cw = int(360 * s + 0.5); ch = int(H * s + 0.5)
+        printf "%d %.6f %d %d\n", H, s, int((w - cw) / 2), int((h - ch) / 2) }')"
 }
 
 # to_window X Y: prints the window pixel of a canvas point.
@@ -109,17 +114,21 @@ click() {
     xdotool mousemove --window "$WID" $p click 1
 }
 
-# click_box X Y W H: a click on the centre of a control's box, as layout.cpp gives it.
+# click_box X Y W H [ANCHOR [GROW]]: a click on the centre of a control's box, as layout.cpp
+# gives it.
 click_box() {
+    read_geometry
     click "$(awk -v a="$1" -v b="$3" 'BEGIN { print a + b / 2 }')" \
-        "$(awk -v a="$2" -v b="$4" 'BEGIN { print a + b / 2 }')"
+        "$(awk -v y="$2" -v h="$4" -v an="${5:-0}" -v g="${6:-0}" -v H="$CANVAS_H" \
+            'BEGIN { e = H - 640; print y + an * e + (h + g * e) / 2 }')"
 }
 
-# region X Y W H: the ImageMagick geometry of a canvas box in window pixels.
+# region X Y W H [ANCHOR [GROW]]: the ImageMagick geometry of a canvas box in window pixels.
 region() {
     read_geometry
     awk -v s="$SCALE" -v ox="$CANVAS_X" -v oy="$CANVAS_Y" -v x="$1" -v y="$2" -v w="$3" \
-        -v h="$4" 'BEGIN { printf "%dx%d+%d+%d\n", w * s, h * s, ox + x * s, oy + y * s }'
+        -v h="$4" -v an="${5:-0}" -v g="${6:-0}" -v H="$CANVAS_H" 'BEGIN { e = H - 640
+        printf "%dx%d+%d+%d\n", w * s, (h + g * e) * s, ox + x * s, oy + (y + an * e) * s }'
 }
 
 # shot FILE: a screenshot of the window.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/loop.h"
@@ -11,6 +12,23 @@
 namespace ronda::sdl {
 
 Desktop::Desktop(const DesktopOptions& opt, Trace* trace) : opt_(opt), ads_(trace) {}
+
+namespace {
+
+// A phone's shape (390 x 844, a common portrait phone) as tall as the usable area of the
+// screen it opens on allows, leaving room for the title bar and a panel.
+void first_window_size(int& w, int& h) {
+    SDL_Rect usable{0, 0, 1366, 768};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    h = std::max(kMinCanvasHeight / 4, usable.h - std::max(48, usable.h / 12));
+    w = std::max(kCanvasWidth / 4, h * 390 / 844);
+    if (w > usable.w) {  // a screen turned on its side
+        w = usable.w;
+        h = w * 844 / 390;
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<Desktop> Desktop::open(const DesktopOptions& opt, Trace* trace) {
     std::unique_ptr<Desktop> d(new Desktop(opt, trace));
@@ -27,14 +45,15 @@ std::unique_ptr<Desktop> Desktop::open(const DesktopOptions& opt, Trace* trace) 
     if (std::string missing = d->fonts_->missing_glyphs(); !missing.empty())
         std::fprintf(stderr, "ronda: the fonts lack%s\n", missing.c_str());
 
-    d->window_ =
-        SDL_CreateWindow("Ronda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
-                         opt.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int width = opt.width, height = opt.height;
+    if (width <= 0 || height <= 0) first_window_size(width, height);
+    d->window_ = SDL_CreateWindow("Ronda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d->window_) {
         std::fprintf(stderr, "ronda: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(d->window_, kCanvasWidth / 4, kCanvasHeight / 4);
+    SDL_SetWindowMinimumSize(d->window_, kCanvasWidth / 4, kMinCanvasHeight / 4);
     d->set_icon();
     // No vsync: the frame clock sets the pace, and a picture goes up only when it changed.
     d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
@@ -45,6 +64,7 @@ std::unique_ptr<Desktop> Desktop::open(const DesktopOptions& opt, Trace* trace) 
     }
     d->images_ = std::make_unique<Images>(d->renderer_, opt.asset_dir);
     d->painter_ = std::make_unique<Painter>(d->renderer_, *d->fonts_, *d->images_);
+    d->metrics_ = std::make_unique<FontMetrics>(*d->fonts_);
     SDL_GetRendererOutputSize(d->renderer_, &d->start_w_, &d->start_h_);
     d->update_letterbox();
     return d;
@@ -69,6 +89,13 @@ void Desktop::set_icon() {
     if (!icon) return;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
+}
+
+void Desktop::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        std::fprintf(stderr, "ronda: cannot toggle fullscreen: %s\n", SDL_GetError());
+    update_letterbox();
 }
 
 void Desktop::update_letterbox() {
@@ -130,6 +157,10 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
                     break;
             }
             break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) toggle_fullscreen();
+            if (keys_.key(e.key, world)) repaint_ = true;
+            break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             painter_->clear_caches();
@@ -162,9 +193,6 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (owner_ == Owner::mouse) touch_at(world, Touch::up, 0, 0);
             if (owner_ == Owner::mouse || owner_ == Owner::banner) owner_ = Owner::none;
-            break;
-        case SDL_KEYDOWN:
-            if (keys_.key(e.key, world)) repaint_ = true;
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -231,7 +259,15 @@ Desktop::End Desktop::run(World& world, const Hooks& hooks) {
     FrameClock clock;
     bool quit = false;
     DrawList shown;
+    world.set_metrics(metrics_.get());
+    // A resize or a turn of the screen changes the canvas's height: the current screen is laid
+    // out again in place before the next frame, and later screens open at the new height.
+    auto follow_height = [&] {
+        if (world.canvas_height() != static_cast<float>(box_.canvas_h))
+            world.set_canvas_height(static_cast<float>(box_.canvas_h));
+    };
     auto one_frame = [&] {
+        follow_height();
         bool alive = world.frame();
         if (hooks.after_frame) hooks.after_frame();
         return alive;

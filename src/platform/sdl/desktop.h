@@ -23,7 +23,8 @@ union SDL_Event;
 namespace ronda::sdl {
 
 struct DesktopOptions {
-    int width = 450, height = 800;  // the window, in screen coordinates
+    // The window, in screen coordinates; 0: a phone's shape, as tall as the screen allows.
+    int width = 0, height = 0;
     std::string asset_dir;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
@@ -57,6 +58,7 @@ class Desktop {
     void handle(const SDL_Event& e, World& world, bool& quit);
     void present(const DrawList& list);
     void update_letterbox();
+    void toggle_fullscreen();
     void set_icon();
     void follow(const AccessView& view);
     // Output pixels of a point in window coordinates (they differ on high-DPI screens).
@@ -70,6 +72,7 @@ class Desktop {
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<Images> images_;
     std::unique_ptr<Painter> painter_;
+    std::unique_ptr<FontMetrics> metrics_;
     HouseAds ads_;
     Letterbox box_;
     int start_w_ = 0, start_h_ = 0;

@@ -38,4 +38,16 @@ class Fonts {
     std::map<std::pair<int, int>, TTF_Font*> open_;
 };
 
+// The app measures its texts with the faces it is drawn with, at the canvas's own size, where
+// a pixel is a unit.
+class FontMetrics : public TextMetrics {
+  public:
+    explicit FontMetrics(Fonts& fonts) : fonts_(fonts) {}
+    float width(Font f, std::string_view text) const override;
+    float line_height(Font f) const override;
+
+  private:
+    Fonts& fonts_;
+};
+
 }  // namespace ronda::sdl

@@ -33,6 +33,7 @@ void ronda_js_storage_read(const char* name, std::size_t len, char* out, std::si
 int ronda_js_storage_write(const char* name, std::size_t len, const char* bytes, std::size_t size);
 void ronda_js_open(const char* url, std::size_t len);
 void ronda_js_log(const char* text, std::size_t len);
+int ronda_js_canvas_height();  // in canvas units, as the page fitted it to its space
 int ronda_js_viewport_width();
 int ronda_js_viewport_height();
 void ronda_js_banner_add(const char* unit_id, std::size_t len, int width, int height);

@@ -33,7 +33,8 @@ var LibraryRondaAccess = {
       Ronda.setup();
       // The buttons and texts stand for the picture, which screen readers then skip.
       Ronda.canvas.setAttribute('aria-hidden', 'true');
-      A.layer = document.createElement('main');
+      // The page's main landmark: the canvas's own stage where it has one.
+      A.layer = document.createElement(Ronda.canvas.closest('main') ? 'div' : 'main');
       A.layer.id = 'ronda-access';
       A.heading = document.createElement('h1');
       A.heading.className = 'ronda-sr';

@@ -5,6 +5,11 @@ var LibraryRondaCore = {
   $Ronda: {
     canvas: null,
     ctx: null,
+    // The canvas's size in units: always 360 wide, as tall as the space's aspect gives (never
+    // under 640). With the canvas element's CSS box it is the one mapping between canvas units
+    // and CSS pixels (toCanvas, and anything laid over the canvas, use these).
+    canvasW: 360,
+    canvasH: 640,
     dirty: true,
     ended: false,
     // Every concern adds its own console hooks here (window.ronda is built from it).
@@ -17,18 +22,31 @@ var LibraryRondaCore = {
       return 'rgb(' + r + ',' + g + ',' + b + ')';
     },
 
-    // The canvas fills as much of the viewport as a 360 x 640 portrait picture can, centred
-    // (the bars are the page's background), with a backing store at the device's pixel ratio
-    // so that text and art stay sharp on a phone.
+    // The space the page gives the canvas: its stage's box, which lies inside whatever padding
+    // the page keeps (safe areas), or the viewport when there is no stage.
+    space: function() {
+      var stage = Ronda.canvas.parentElement;
+      var w = stage ? stage.clientWidth : 0, h = stage ? stage.clientHeight : 0;
+      if (!(w > 0 && h > 0)) { w = window.innerWidth; h = window.innerHeight; }
+      return [Math.max(1, w), Math.max(1, h)];
+    },
+
+    // A portrait phone is filled edge to edge: the canvas is as tall as the space's aspect
+    // gives. A wider space gets the 360 x 640 picture centred, its sides in the page's own
+    // background (the app's paper). The backing store is at the device's pixel ratio, so text
+    // and art stay sharp on a phone. The app lays its screen out again for a new height
+    // before its next frame (web/main_loop.cpp).
     fit: function() {
-      var c = Ronda.canvas;
-      var vw = window.innerWidth, vh = window.innerHeight;
-      var scale = Math.min(vw / 360, vh / 640);
-      var cssW = Math.max(1, Math.floor(360 * scale)), cssH = Math.max(1, Math.floor(640 * scale));
+      var c = Ronda.canvas, sp = Ronda.space(), vw = sp[0], vh = sp[1];
+      var h = Math.max(640, Math.min(1440, Math.round(360 * vh / vw)));
+      var scale = Math.min(vw / 360, vh / h);
+      var cssW = Math.max(1, Math.min(vw, Math.round(360 * scale)));
+      var cssH = Math.max(1, Math.min(vh, Math.round(h * scale)));
       var dpr = window.devicePixelRatio || 1;
       var pw = Math.max(1, Math.round(cssW * dpr)), ph = Math.max(1, Math.round(cssH * dpr));
       c.style.width = cssW + 'px';
       c.style.height = cssH + 'px';
+      Ronda.canvasH = h;
       if (c.width !== pw || c.height !== ph) {
         c.width = pw;
         c.height = ph;
@@ -46,14 +64,17 @@ var LibraryRondaCore = {
       // A pixel ratio change (page zoom, another monitor) fires no resize everywhere.
       var watchRatio = function() {
         var q = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-        q.addEventListener('change', function() { Ronda.fit(); watchRatio(); }, {once: true});
+        var again = function() { Ronda.fit(); watchRatio(); };
+        if (q.addEventListener) q.addEventListener('change', again, {once: true});
+        else if (q.addListener) q.addListener(function once() { q.removeListener(once); again(); });
       };
       if (window.matchMedia) watchRatio();
     },
 
     toCanvas: function(e) {
       var r = Ronda.canvas.getBoundingClientRect();
-      return [(e.clientX - r.left) * 360 / r.width, (e.clientY - r.top) * 640 / r.height];
+      return [(e.clientX - r.left) * Ronda.canvasW / r.width,
+              (e.clientY - r.top) * Ronda.canvasH / r.height];
     },
 
     // For the browser tests and for anyone reproducing a report from the console.
@@ -62,6 +83,7 @@ var LibraryRondaCore = {
         state: function() { return UTF8ToString(_ronda_state()); },
         objects: function() { return UTF8ToString(_ronda_objects()); },
         ended: function() { return Ronda.ended; },
+        canvas: function() { return [Ronda.canvasW, Ronda.canvasH]; },
       };
       for (var k in Ronda.hooks) api[k] = Ronda.hooks[k];
       window.ronda = api;
@@ -71,6 +93,12 @@ var LibraryRondaCore = {
   ronda_js_take_dirty__deps: ['$Ronda'],
   ronda_js_take_dirty: function() {
     return Ronda.dirty ? 1 : 0;
+  },
+
+  ronda_js_canvas_height__deps: ['$Ronda'],
+  ronda_js_canvas_height: function() {
+    Ronda.setup();
+    return Ronda.canvasH;
   },
 
   ronda_js_viewport_width: function() {
