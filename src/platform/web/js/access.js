@@ -73,7 +73,7 @@ var LibraryRondaAccess = {
                      t: performance.now()};
         e.preventDefault();  // no focus from a finger or a mouse: Space stays the circle's
       }
-      Ronda.canvas.dispatchEvent(new PointerEvent(e.type, e));
+      if (window.PointerEvent) Ronda.canvas.dispatchEvent(new PointerEvent(e.type, e));
     },
 
     render: function(view) {
@@ -108,6 +108,9 @@ var LibraryRondaAccess = {
           b.append(document.createElement('span'));
           b.firstChild.className = 'ronda-sr';
           b.addEventListener('click', A.click);
+          // A browser without pointer events cannot hand a touch on to the canvas: there the
+          // buttons let touches through to it.
+          if (!window.PointerEvent) b.style.pointerEvents = 'none';
         }
         b.dataset.index = index;
         if (b.firstChild.textContent !== item.name) b.firstChild.textContent = item.name;
@@ -220,6 +223,7 @@ var LibraryRondaAccess = {
   ronda_js_access_end: function() {
     var A = RondaAccess;
     A.view = null;
+    document.title = 'Ronda';
     if (A.layer) A.layer.hidden = true;
   },
 };
