@@ -42,6 +42,15 @@ start_app() {
     APP_PID=$!
     WID=
     local k
+    # SDL may replace the window it opened first when the renderer starts (another visual);
+    # once a frame is presented, the window showing it is the app's.
+    if [ -n "${APP_ERR:-}" ]; then
+        for k in $(seq 400); do
+            grep -q 'first frame presented' "$APP_ERR" 2>/dev/null && break
+            kill -0 $APP_PID 2>/dev/null || break
+            sleep 0.05
+        done
+    fi
     for k in $(seq 200); do
         WID=$(xdotool search --pid $APP_PID --name '^Ronda' 2>/dev/null | head -n1 || true)
         [ -n "$WID" ] && break
