@@ -20,4 +20,5 @@ if [ ! -f node_modules/playwright-core/package.json ] ||
   npm ci --no-audit --no-fund
 fi
 unset NODE_PATH  # the tests resolve playwright-core from node_modules only
-exec node --test app.test.mjs
+# One file at a time: the timing tests must not share the machine with another browser.
+exec node --test --test-concurrency=1 app.test.mjs access.test.mjs
