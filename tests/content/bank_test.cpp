@@ -558,6 +558,7 @@ struct PlayCase {
     Lines bank;
     // Every string must stand in one message; with none, the bank must pass.
     std::vector<std::string> expect;
+    size_t messages = 0;  // how many messages in all, where that is the point
 };
 
 std::vector<std::string> refused_es(const Lines& l) {
@@ -568,10 +569,10 @@ std::vector<std::string> refused_es(const Lines& l) {
 }
 
 std::vector<std::string> british(const Lines& l) {
-    static const Listing pairs{{"colour", "color"},
-                               {"grey", "gray"},
-                               {"jewellery", "jewelry"},
-                               {"=Grey´s Anatomy", "the surname of a character"}};
+    static const Listing pairs{
+        {"colour", "color"},      {"pyjama", "pajama"},
+        {"pyjamas", "pajamas"},   {"grey", "gray"},
+        {"jewellery", "jewelry"}, {"=Grey´s Anatomy", "the surname of a character"}};
     return check_british(l, pairs);
 }
 
@@ -613,6 +614,11 @@ const std::vector<PlayCase>& play_cases() {
          british,
          {"Big Hair", "Coloured Pencils"},
          {"line 2", "British spelling \"coloured\", American \"colored\""}},
+        {"one message for a word that two pairs fit",
+         british,
+         {"Striped Pyjamas"},
+         {"line 1", "\"pyjamas\""},
+         1},
         {"a British word among others",
          british,
          {"Gems and Jewellery"},
@@ -678,6 +684,9 @@ class PlayCheck : public ::testing::TestWithParam<size_t> {};
 TEST_P(PlayCheck, CatchesItsFault) {
     const PlayCase& c = play_cases()[GetParam()];
     auto msgs = c.check(c.bank);
+    if (c.messages) {
+        EXPECT_EQ(msgs.size(), c.messages) << c.what << ": " << report(msgs);
+    }
     if (c.expect.empty()) {
         EXPECT_TRUE(msgs.empty()) << c.what << ": " << report(msgs);
         return;
@@ -714,6 +723,9 @@ TEST(PlayCheck, SeriesKeys) {
         {"300", "300"},  // a bare number is the title itself
         {"2001: una odisea del espacio", "2001"},
         {"Ocean´s Eleven", "ocean s eleven"},
+        {"Back to the Future Part III", "back to the future"},
+        {"Harry Potter and the Deathly Hallows - Part 2", "harry potter and the deathly hallows"},
+        {"Part 2", "part"},
     };
     for (auto [title, key] : cases) EXPECT_EQ(series_key(title), key) << title;
 }
