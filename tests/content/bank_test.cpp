@@ -704,9 +704,9 @@ const std::vector<PlayCase>& play_cases() {
     return cases;
 }
 
-class PlayCheck : public ::testing::TestWithParam<size_t> {};
+class BankPlayCheck : public ::testing::TestWithParam<size_t> {};
 
-TEST_P(PlayCheck, CatchesItsFault) {
+TEST_P(BankPlayCheck, CatchesItsFault) {
     const PlayCase& c = play_cases()[GetParam()];
     auto msgs = c.check(c.bank);
     if (c.messages) {
@@ -735,10 +735,10 @@ std::string play_name(const ::testing::TestParamInfo<size_t>& info) {
     return s + "_" + std::to_string(info.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, PlayCheck, ::testing::Range<size_t>(0, play_cases().size()),
+INSTANTIATE_TEST_SUITE_P(Fixtures, BankPlayCheck, ::testing::Range<size_t>(0, play_cases().size()),
                          play_name);
 
-TEST(PlayCheck, SeriesKeys) {
+TEST(BankPlayCheck, SeriesKeys) {
     const std::pair<const char*, const char*> cases[] = {
         {"Toy Story 3", "toy story"},
         {"Rocky IV", "rocky"},
@@ -755,13 +755,13 @@ TEST(PlayCheck, SeriesKeys) {
     for (auto [title, key] : cases) EXPECT_EQ(series_key(title), key) << title;
 }
 
-TEST(PlayCheck, StemsAreSnowball) {
+TEST(BankPlayCheck, StemsAreSnowball) {
     EXPECT_EQ(family_stem("Cariñosos", Lang::es), family_stem("cariñoso", Lang::es));
     EXPECT_EQ(family_stem("gardening", Lang::en), "garden");
     EXPECT_EQ(family_stem("baker´s", Lang::en), family_stem("baker", Lang::en));
 }
 
-TEST(PlayCheck, ListFileFaults) {
+TEST(BankPlayCheck, ListFileFaults) {
     std::vector<std::string> problems;
     auto items = parse_list(Lines{"# comment", "", "ketchup\tRAE: kétchup", "Star Wars",
                                   "tic-tac\t", " arepa\tregional", "Ketchup\tagain"},
