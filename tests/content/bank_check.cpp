@@ -728,6 +728,26 @@ std::vector<std::string> check_british(std::span<const std::string> lines,
     return out;
 }
 
+std::vector<std::string> check_articles(std::span<const std::string> lines, Lang lang) {
+    static const std::vector<std::string> kEs{"el", "la", "los", "las", "un", "una"};
+    static const std::vector<std::string> kEn{"the", "a", "an"};
+    const auto& articles = lang == Lang::es ? kEs : kEn;
+    std::map<std::string, size_t> seen_bare, seen_key;
+    std::vector<std::string> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto d = decode(lines[i]);
+        if (!d || !seen_bare.emplace(bare(*d), i).second) continue;  // repeats count once
+        std::vector<std::string> w = tokens(lines[i]);
+        if (w.size() >= 2 && std::find(articles.begin(), articles.end(), w[0]) != articles.end())
+            w.erase(w.begin());
+        auto [it, fresh] = seen_key.emplace(joined(w), i);
+        if (!fresh)
+            out.push_back(entry(i, lines[i]) + ": same as " + entry(it->second, lines[it->second]) +
+                          " but for a leading article");
+    }
+    return out;
+}
+
 std::string series_key(std::string_view title) {
     title = trim(title);
     size_t colon = title.find(':');
