@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <optional>
+#include <stdexcept>
+
+#include <libstemmer.h>
 
 namespace ronda::content_check {
 namespace {
@@ -558,6 +562,366 @@ std::vector<std::string> check_rules(std::span<const std::string> lines, Lang la
 std::vector<std::string> check_rules_text(int game, std::string_view text, Lang lang,
                                           const Panel& panel, const MeasureFn& small) {
     return check_text(game, text, lang, panel, small, 0);
+}
+
+// --- how the banks play ---
+
+namespace {
+
+// Lower case for Latin-1 letters; everything else as it is.
+std::u32string lower(std::u32string u) {
+    for (char32_t& c : u)
+        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 0x20;
+    return u;
+}
+
+std::string encode(const std::u32string& u) {
+    std::string s;
+    for (char32_t c : u) s += encode(c);
+    return s;
+}
+
+std::string_view trim(std::string_view s) {
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// Lower case, accents kept, blanks at the ends dropped, and every apostrophe sign the banks
+// may hold taken as one: how refused forms compare.
+std::string folded_case(std::string_view s) {
+    auto d = decode(trim(s));
+    if (!d) return std::string(trim(s));
+    std::u32string u = lower(*d);
+    for (char32_t& c : u)
+        if (c == '`' || c == 0x27) c = 0xB4;
+    return encode(u);
+}
+
+// The words of a text as runs of letters (base letters, lower case) and digits; anything else,
+// blanks, hyphens, apostrophes and punctuation, separates them.
+std::vector<std::string> tokens(std::string_view s) {
+    std::vector<std::string> out;
+    auto d = decode(s);
+    if (!d) return out;
+    std::string cur;
+    for (char32_t c : *d) {
+        char b = fold(c);
+        if (!b && c >= '0' && c <= '9') b = static_cast<char>(c);
+        if (b) {
+            cur += b;
+        } else if (!cur.empty()) {
+            out.push_back(std::move(cur));
+            cur.clear();
+        }
+    }
+    if (!cur.empty()) out.push_back(std::move(cur));
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string s;
+    for (const auto& w : words) s += (s.empty() ? "" : " ") + w;
+    return s;
+}
+
+// Does `words` hold `part` as consecutive whole words?
+bool holds(const std::vector<std::string>& words, const std::vector<std::string>& part) {
+    if (part.empty() || part.size() > words.size()) return false;
+    return std::search(words.begin(), words.end(), part.begin(), part.end()) != words.end();
+}
+
+bool sequel_number(std::string_view w) {
+    static constexpr std::string_view kRoman[] = {"ii",   "iii", "iv", "v",  "vi", "vii",
+                                                  "viii", "ix",  "x",  "xi", "xii"};
+    if (std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
+    return std::find(std::begin(kRoman), std::end(kRoman), w) != std::end(kRoman);
+}
+
+// Union-find over the indices of distinct entries.
+struct Groups {
+    std::vector<size_t> up;
+    explicit Groups(size_t n) : up(n) {
+        for (size_t k = 0; k < n; ++k) up[k] = k;
+    }
+    size_t root(size_t k) {
+        while (up[k] != k) k = up[k] = up[up[k]];
+        return k;
+    }
+    void join(size_t a, size_t b) { up[root(a)] = root(b); }
+};
+
+std::string members(std::span<const std::string> lines, const std::vector<size_t>& at) {
+    std::string s;
+    for (size_t k : at) s += (s.empty() ? "" : ", ") + entry(k, lines[k]);
+    return s;
+}
+
+}  // namespace
+
+std::vector<Listed> parse_list(std::span<const std::string> lines,
+                               std::vector<std::string>& problems) {
+    std::vector<Listed> out;
+    std::map<std::string, size_t> seen;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& s = lines[i];
+        if (s.empty() || s[0] == '#') continue;
+        size_t tab = s.find('\t');
+        std::string text = s.substr(0, tab);
+        std::string note = tab == std::string::npos ? "" : s.substr(tab + 1);
+        if (text.empty() || trim(text) != text) {
+            problems.push_back(entry(i, s) + ": item empty or with a blank at an end");
+            continue;
+        }
+        if (tab != std::string::npos && trim(note).empty())
+            problems.push_back(entry(i, s) + ": a tab but no note after it");
+        auto [it, fresh] = seen.emplace(folded_case(text), i);
+        if (!fresh)
+            problems.push_back(entry(i, s) + ": item repeats line " +
+                               std::to_string(it->second + 1));
+        out.push_back({std::move(text), std::string(trim(note))});
+    }
+    return out;
+}
+
+std::vector<std::string> check_refused(std::span<const std::string> lines,
+                                       std::span<const Listed> refused) {
+    std::map<std::string, const Listed*> forms;
+    for (const Listed& r : refused) forms.emplace(folded_case(r.text), &r);
+    std::vector<std::string> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto it = forms.find(folded_case(lines[i]));
+        if (it == forms.end()) continue;
+        const Listed& r = *it->second;
+        out.push_back(entry(i, lines[i]) + ": refused form \"" + r.text + "\"" +
+                      (r.note.empty() ? "" : " (" + r.note + ")"));
+    }
+    return out;
+}
+
+std::vector<std::string> check_british(std::span<const std::string> lines,
+                                       std::span<const Listed> pairs) {
+    static constexpr std::string_view kEndings[] = {"", "s", "es", "ed", "ing", "er", "ers", "ful"};
+    std::vector<std::string> kept;
+    std::map<std::string, std::string> british;  // British word -> American word
+    for (const Listed& p : pairs) {
+        if (p.text[0] == '=')
+            kept.push_back(folded_case(std::string_view(p.text).substr(1)));
+        else
+            british.emplace(folded_case(p.text), p.note);
+    }
+    std::vector<std::string> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (std::find(kept.begin(), kept.end(), folded_case(lines[i])) != kept.end()) continue;
+        for (const std::string& w : tokens(lines[i])) {
+            for (const auto& [gb, us] : british) {
+                if (w.size() < gb.size() || w.compare(0, gb.size(), gb) != 0) continue;
+                std::string_view end = std::string_view(w).substr(gb.size());
+                if (std::find(std::begin(kEndings), std::end(kEndings), end) == std::end(kEndings))
+                    continue;
+                out.push_back(entry(i, lines[i]) + ": British spelling \"" + w + "\", American \"" +
+                              us + std::string(end) + "\"");
+                break;  // one message a word, though "pyjama" and "pyjamas" both fit
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> check_articles(std::span<const std::string> lines, Lang lang) {
+    static const std::vector<std::string> kEs{"el", "la", "los", "las", "un", "una"};
+    static const std::vector<std::string> kEn{"the", "a", "an"};
+    const auto& articles = lang == Lang::es ? kEs : kEn;
+    std::map<std::string, size_t> seen_bare, seen_key;
+    std::vector<std::string> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto d = decode(lines[i]);
+        if (!d || !seen_bare.emplace(bare(*d), i).second) continue;  // repeats count once
+        std::vector<std::string> w = tokens(lines[i]);
+        if (w.size() >= 2 && std::find(articles.begin(), articles.end(), w[0]) != articles.end())
+            w.erase(w.begin());
+        auto [it, fresh] = seen_key.emplace(joined(w), i);
+        if (!fresh)
+            out.push_back(entry(i, lines[i]) + ": same as " + entry(it->second, lines[it->second]) +
+                          " but for a leading article");
+    }
+    return out;
+}
+
+std::string series_key(std::string_view title) {
+    title = trim(title);
+    size_t colon = title.find(':');
+    if (colon != std::string_view::npos && colon > 0) return joined(tokens(title.substr(0, colon)));
+    std::vector<std::string> w = tokens(title);
+    if (w.size() >= 2 && sequel_number(w.back())) {
+        w.pop_back();
+        // "Part II", "Parte 2": the word before the number goes with it.
+        if (w.size() >= 2 && (w.back() == "part" || w.back() == "parte")) w.pop_back();
+    }
+    return joined(w);
+}
+
+std::vector<std::string> check_franchises(std::span<const std::string> lines,
+                                          std::span<const Listed> series) {
+    // Distinct titles: a title held twice, or with a blank at an end, counts once.
+    std::vector<size_t> first;  // line of each distinct title
+    std::map<std::string, size_t> distinct;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto d = decode(lines[i]);
+        std::string b = d ? bare(*d) : lines[i];
+        if (distinct.emplace(b, first.size()).second) first.push_back(i);
+    }
+    const size_t n = first.size();
+    // Nodes 0..n-1 are the titles; every series label gets a node after them.
+    std::map<std::string, size_t> label_node;
+    std::vector<std::string> label_of;
+    auto node = [&](const std::string& label) {
+        auto [it, fresh] = label_node.emplace(label, n + label_of.size());
+        if (fresh) label_of.push_back(label);
+        return it->second;
+    };
+    std::vector<std::pair<size_t, size_t>> links;
+    std::map<std::string, std::vector<size_t>> by_key;
+    std::vector<std::vector<std::string>> words(n);
+    for (size_t t = 0; t < n; ++t) {
+        words[t] = tokens(lines[first[t]]);
+        by_key[series_key(lines[first[t]])].push_back(t);
+    }
+    for (const Listed& s : series) {
+        if (s.note.empty()) {
+            std::vector<std::string> name = tokens(s.text);
+            size_t label = node(s.text);
+            for (size_t t = 0; t < n; ++t)
+                if (holds(words[t], name)) links.emplace_back(t, label);
+        } else {
+            auto d = decode(s.text);
+            auto it = distinct.find(d ? bare(*d) : s.text);
+            if (it != distinct.end()) links.emplace_back(it->second, node(s.note));
+        }
+    }
+    for (const auto& [key, titles] : by_key)
+        if (titles.size() > 1)
+            for (size_t t : titles) links.emplace_back(t, node("\"" + key + "\""));
+
+    Groups g(n + label_of.size());
+    for (auto [t, label] : links) g.join(t, label);
+    std::map<size_t, std::vector<size_t>> members_of;  // root -> lines of its titles
+    for (size_t t = 0; t < n; ++t) members_of[g.root(t)].push_back(first[t]);
+    std::vector<std::string> out;
+    for (const auto& [root, at] : members_of) {
+        if (static_cast<int>(at.size()) <= kMaxPerSeries) continue;
+        std::string names;
+        for (size_t k = 0; k < label_of.size(); ++k)
+            if (g.root(n + k) == root) names += (names.empty() ? "" : " / ") + label_of[k];
+        out.push_back("series " + names + ": " + std::to_string(at.size()) + " titles, more than " +
+                      std::to_string(kMaxPerSeries) + ": " + members(lines, at));
+    }
+    return out;
+}
+
+namespace {
+
+// One Snowball stemmer for a run of entries.
+class Stemmer {
+  public:
+    explicit Stemmer(Lang lang)
+        : s_(sb_stemmer_new(lang == Lang::es ? "spanish" : "english", "UTF_8")) {}
+    ~Stemmer() {
+        if (s_) sb_stemmer_delete(s_);
+    }
+    Stemmer(const Stemmer&) = delete;
+    Stemmer& operator=(const Stemmer&) = delete;
+
+    std::string stem(std::string_view entry) {
+        auto d = decode(trim(entry));
+        if (!d) return std::string(entry);
+        std::u32string u = lower(*d);
+        if (u.size() > 2 && u.substr(u.size() - 2) == U"\u00B4s") u.resize(u.size() - 2);
+        std::string word = encode(u);
+        if (!s_) throw std::runtime_error("no Snowball stemmer");
+        const sb_symbol* out = sb_stemmer_stem(s_, reinterpret_cast<const sb_symbol*>(word.data()),
+                                               static_cast<int>(word.size()));
+        if (!out) throw std::bad_alloc();
+        return {reinterpret_cast<const char*>(out), static_cast<size_t>(sb_stemmer_length(s_))};
+    }
+
+  private:
+    sb_stemmer* s_;
+};
+
+}  // namespace
+
+std::string family_stem(std::string_view entry, Lang lang) {
+    return Stemmer(lang).stem(entry);
+}
+
+namespace {
+
+// Snowball keeps apart some members of a family that players see at once as one: it leaves
+// the -oso of "nervioso" when the root is short, and the agent and place endings of "baker"
+// and "bakery". So two stems also meet when one is the other plus one of these endings and
+// the shorter keeps at least kMinRoot letters (an English stem's final "e" set aside, as in
+// "bake"). The endings are few and the root long enough that chance likenesses stay rare.
+struct Derivation {
+    size_t min_root;
+    std::vector<std::string_view> endings;
+};
+
+const Derivation& derivation(Lang lang) {
+    static const Derivation es{4, {"os", "ism", "ist", "er", "eri"}};
+    static const Derivation en{3, {"er", "eri", "ist", "ism"}};
+    return lang == Lang::es ? es : en;
+}
+
+std::string base_of(std::string stem, Lang lang) {
+    if (lang == Lang::en && stem.size() > 3 && stem.back() == 'e') stem.pop_back();
+    return stem;
+}
+
+bool derived(const std::string& root, const std::string& other, const Derivation& d) {
+    if (root.size() < d.min_root || other.size() <= root.size()) return false;
+    if (other.compare(0, root.size(), root) != 0) return false;
+    std::string_view end = std::string_view(other).substr(root.size());
+    return std::find(d.endings.begin(), d.endings.end(), end) != d.endings.end();
+}
+
+}  // namespace
+
+std::vector<std::string> check_families(std::span<const std::string> lines, Lang lang,
+                                        std::span<const Listed> exceptions) {
+    std::vector<std::string> alone;
+    for (const Listed& e : exceptions) alone.push_back(folded_case(e.text));
+    std::vector<size_t> at;  // lines that take part
+    std::vector<std::string> stems, bases;
+    std::map<std::string, bool> seen;
+    Stemmer stemmer(lang);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string f = folded_case(lines[i]);
+        if (!seen.emplace(f, true).second) continue;
+        if (std::find(alone.begin(), alone.end(), f) != alone.end()) continue;
+        at.push_back(i);
+        stems.push_back(stemmer.stem(lines[i]));
+        bases.push_back(base_of(stems.back(), lang));
+    }
+    const Derivation& d = derivation(lang);
+    Groups g(at.size());
+    std::map<std::string, size_t> by_stem;
+    for (size_t k = 0; k < at.size(); ++k) {
+        auto [it, fresh] = by_stem.emplace(stems[k], k);
+        if (!fresh) g.join(k, it->second);
+    }
+    for (size_t a = 0; a < at.size(); ++a)
+        for (size_t b = 0; b < at.size(); ++b)
+            if (a != b && derived(bases[a], bases[b], d)) g.join(a, b);
+    std::map<size_t, std::vector<size_t>> families;
+    for (size_t k = 0; k < at.size(); ++k) families[g.root(k)].push_back(at[k]);
+    std::vector<std::string> out;
+    for (const auto& [root, members_at] : families)
+        if (static_cast<int>(members_at.size()) > kMaxPerFamily)
+            out.push_back("word family of " + std::to_string(members_at.size()) +
+                          " members, more than " + std::to_string(kMaxPerFamily) + ": " +
+                          members(lines, members_at));
+    return out;
 }
 
 }  // namespace ronda::content_check

@@ -71,4 +71,53 @@ std::vector<std::string> check_rules_text(int game, std::string_view text, Lang 
 std::vector<int> word_key(std::string_view entry, Lang lang);
 std::vector<int> list_key(std::string_view entry);
 
+// --- how the banks play: forms refused, franchises, word families ---
+
+// One item of a list file, with the note that goes with it (a reason, or what it stands for).
+struct Listed {
+    std::string text;
+    std::string note;
+};
+
+// A list file: one item a line, its note after a tab; lines that start with "#" and empty
+// lines are skipped. Faults of the file (an item without a note, a blank at an end, an item
+// twice) go to `problems`.
+std::vector<Listed> parse_list(std::span<const std::string> lines,
+                               std::vector<std::string>& problems);
+
+// Entries equal to a refused form (case set aside, accents kept, blanks at the ends ignored).
+std::vector<std::string> check_refused(std::span<const std::string> lines,
+                                       std::span<const Listed> refused);
+
+// English entries that spell a word the British way. Each pair names the British word and,
+// as its note, the American one; a word counts with a plain ending added (colours,
+// coloured). An item "=ENTRY" keeps that entry as it is (a name that takes the British form).
+std::vector<std::string> check_british(std::span<const std::string> lines,
+                                       std::span<const Listed> pairs);
+
+// Film titles per series. A title carries a series when it holds one of the series' names as
+// whole words (items without a note); titles that carry no name are listed with their series
+// as the note. Titles that share their text before a colon, or differ only by a number at the
+// end, are one series too. Titles held twice count once.
+inline constexpr int kMaxPerSeries = 4;
+std::vector<std::string> check_franchises(std::span<const std::string> lines,
+                                          std::span<const Listed> series);
+
+// Titles or topics that differ only by a leading article ("Cenicienta", "La Cenicienta") are
+// the same charade or the same topic twice.
+std::vector<std::string> check_articles(std::span<const std::string> lines, Lang lang);
+
+// The key that groups a title with the others of its series before any list is applied.
+std::string series_key(std::string_view title);
+
+// Word families: entries whose stems meet (see family_stem) are one family, and no family may
+// have more than kMaxPerFamily members. An exception (an entry, with the reason as its note)
+// stands on its own whatever its stem.
+inline constexpr int kMaxPerFamily = 2;
+std::vector<std::string> check_families(std::span<const std::string> lines, Lang lang,
+                                        std::span<const Listed> exceptions);
+
+// The Snowball stem of a word-bank entry (lower case, a possessive "´s" dropped).
+std::string family_stem(std::string_view entry, Lang lang);
+
 }  // namespace ronda::content_check

@@ -19,6 +19,9 @@ namespace {
     const Fonts* f = Fonts::get(); \
     ASSERT_NE(f, nullptr) << "fonts: " << Fonts::error()
 
+using Lines = std::vector<std::string>;
+using Listing = std::vector<Listed>;
+
 // The first messages, enough to fix a file in a few passes.
 std::string report(const std::vector<std::string>& messages) {
     std::ostringstream out;
@@ -132,6 +135,61 @@ TEST_P(BankFileTest, IsWhatTheProgramHolds) {
 
 INSTANTIATE_TEST_SUITE_P(Bank, BankFileTest, ::testing::ValuesIn(kBankFiles), file_name);
 
+// How the banks play, checked by what can be checked mechanically: forms refused per bank,
+// British spellings in the English banks, series per title bank, word families per word bank.
+// The lists live next to these tests, one file per bank and concern.
+std::string list_path(const std::string& name) {
+    return std::string(RONDA_SOURCE_DIR) + "/tests/content/lists/" + name;
+}
+
+// A list file's items; a missing file is an empty list only where the bank has none.
+Listing read_list(const std::string& name, std::vector<std::string>& problems) {
+    std::string bytes;
+    if (!read_file(list_path(name), bytes)) {
+        problems.push_back("cannot read " + name);
+        return {};
+    }
+    std::vector<std::string> file_problems;
+    Lines lines = split_file(bytes, file_problems);
+    Listing items = parse_list(lines, file_problems);
+    for (auto& p : file_problems) problems.push_back(name + ": " + p);
+    return items;
+}
+
+std::string bank_tag(const BankFile& b) {
+    std::string s = b.name;  // "es/words.txt" -> "es-words"
+    s = s.substr(0, s.find('.'));
+    std::replace(s.begin(), s.end(), '/', '-');
+    return s;
+}
+
+class BankPlayability : public ::testing::TestWithParam<BankFile> {};
+
+TEST_P(BankPlayability, KeepsThePlayRules) {
+    const BankFile& b = GetParam();
+    const std::string lang = b.lang == Lang::es ? "es" : "en";
+    std::string bytes;
+    ASSERT_TRUE(read_file(content_path(b.name), bytes)) << "cannot read " << b.name;
+    std::vector<std::string> problems;
+    Lines lines = split_file(bytes, problems);
+    auto add = [&](std::vector<std::string> more) {
+        problems.insert(problems.end(), more.begin(), more.end());
+    };
+    add(check_refused(lines, read_list("refused-" + bank_tag(b) + ".txt", problems)));
+    if (b.lang == Lang::en) add(check_british(lines, read_list("british-en.txt", problems)));
+    if (b.kind == Kind::titles)
+        add(check_franchises(lines, read_list("series-" + lang + ".txt", problems)));
+    if (b.kind != Kind::words) add(check_articles(lines, b.lang));
+    if (b.kind == Kind::words)
+        add(check_families(lines, b.lang, read_list("families-" + lang + ".txt", problems)));
+    std::ostringstream all;  // every finding, so that one run lists what to fix
+    for (const auto& p : problems) all << "  " << p << "\n";
+    EXPECT_TRUE(problems.empty()) << b.name << ": " << problems.size() << " problem(s):\n"
+                                  << all.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bank, BankPlayability, ::testing::ValuesIn(kBankFiles), file_name);
+
 struct RulesFile {
     const char* name;
     Lang lang;
@@ -189,8 +247,6 @@ TEST(Bank, NothingForAnUnknownLanguageOrGame) {
 }
 
 // --- the checker itself, on small valid fixtures and broken copies of them ---
-
-using Lines = std::vector<std::string>;
 
 const Lines kEsWords{"abeja", "ágil",       "anzuelo", "año",      "casa", "hombre-rana", "Marte",
                      "pez",   "pez espada", "pezuña",  "pingüino", "sal",  "salsa",       "vaivén"};
@@ -493,6 +549,232 @@ TEST(BankCheck, OrdersFollowTheirKeys) {
         EXPECT_LT(list_key(titles[k - 1]), list_key(titles[k])) << titles[k];
     EXPECT_EQ(list_key("ÉLITE"), list_key("elite"));
     EXPECT_EQ(list_key("Spider-Man"), list_key("SpiderMan"));
+}
+
+// --- how the banks play: refused forms, series, word families ---
+
+struct PlayCase {
+    const char* what;
+    std::function<std::vector<std::string>(const Lines&)> check;
+    Lines bank;
+    // Every string must stand in one message; with none, the bank must pass.
+    std::vector<std::string> expect;
+    size_t messages = 0;  // how many messages in all, where that is the point
+};
+
+std::vector<std::string> refused_es(const Lines& l) {
+    static const Listing refused{{"ketchup", "RAE: kétchup"},
+                                 {"frijol", "Latin-American; in Spain judía"},
+                                 {"10 cosas que odio de ti", "Latin-American title"}};
+    return check_refused(l, refused);
+}
+
+std::vector<std::string> refused_en(const Lines& l) {
+    static const Listing refused{{"Harry Potter and the Philosopher´s Stone", "British title"}};
+    return check_refused(l, refused);
+}
+
+std::vector<std::string> british(const Lines& l) {
+    static const Listing pairs{
+        {"colour", "color"},      {"pyjama", "pajama"},
+        {"pyjamas", "pajamas"},   {"grey", "gray"},
+        {"jewellery", "jewelry"}, {"=Grey´s Anatomy", "the surname of a character"}};
+    return check_british(l, pairs);
+}
+
+std::vector<std::string> series(const Lines& l) {
+    static const Listing names{{"Star Wars", ""},
+                               {"Cars", ""},
+                               {"Goldfinger", "James Bond"},
+                               {"Skyfall", "James Bond"},
+                               {"Spectre", "James Bond"},
+                               {"Casino Royale", "James Bond"},
+                               {"Dr. No", "James Bond"}};
+    return check_franchises(l, names);
+}
+
+std::vector<std::string> families(Lang lang, const Lines& l) {
+    static const Listing alone{{"marido", "not of mar"}};
+    return check_families(l, lang, alone);
+}
+
+const std::vector<PlayCase>& play_cases() {
+    auto es = [](const Lines& l) { return families(Lang::es, l); };
+    auto en = [](const Lines& l) { return families(Lang::en, l); };
+    static const std::vector<PlayCase> cases{
+        {"a refused word", refused_es, {"casa", "ketchup", "mesa"}, {"line 2 \"ketchup\"", "RAE"}},
+        {"a refused word with a capital",
+         refused_es,
+         {"Frijol", "mesa"},
+         {"line 1 \"Frijol\"", "refused form \"frijol\"", "judía"}},
+        {"a refused title with a blank at its end",
+         refused_es,
+         {"10 cosas que odio de ti ", "Zoolander"},
+         {"line 1", "Latin-American title"}},
+        {"a refused title with another apostrophe sign",
+         refused_en,
+         {"Harry Potter and the Philosopher`s Stone"},
+         {"line 1", "British title"}},
+        {"the right spelling passes", refused_es, {"kétchup", "judía", "frijoles"}, {}},
+        {"a British spelling",
+         british,
+         {"Colours", "Pets"},
+         {"\"Colours\"", "American \"colors\""}},
+        {"a British spelling with an ending",
+         british,
+         {"Big Hair", "Coloured Pencils"},
+         {"line 2", "British spelling \"coloured\", American \"colored\""}},
+        {"one message for a word that two pairs fit",
+         british,
+         {"Striped Pyjamas"},
+         {"line 1", "\"pyjamas\""},
+         1},
+        {"a British word among others",
+         british,
+         {"Gems and Jewellery"},
+         {"line 1", "\"jewellery\", American \"jewelry\""}},
+        {"names kept and longer words pass",
+         british,
+         {"Grey´s Anatomy", "Greyhound", "Colorado"},
+         {}},
+        {"five titles carry one name",
+         series,
+         {"Rogue One: A Star Wars Story", "Star Wars", "Star Wars: A New Hope",
+          "Star Wars: The Last Jedi", "The Star Wars Holiday Special"},
+         {"series Star Wars", "5 titles, more than 4", "line 1 \"Rogue One: A Star Wars Story\"",
+          "line 5 \"The Star Wars Holiday Special\""}},
+        {"four titles of one series pass",
+         series,
+         {"Cars", "Cars 2", "Cars 3", "Oscar", "Planes", "Scars of Dracula", "Star Wars"},
+         {}},
+        {"titles held twice count once",
+         series,
+         {"Cars", "Cars", "Cars 2", "Cars 2 ", "Cars 3", " Cars 3", "Star Wars"},
+         {}},
+        {"sequels by number",
+         series,
+         {"Rocky", "Rocky II", "Rocky III", "Rocky IV", "Rocky V"},
+         {"\"rocky\"", "5 titles"}},
+        {"sequels after a colon",
+         series,
+         {"Alien", "Alien: Covenant", "Alien: Resurrection", "Alien: Romulus", "Alien: the Return",
+          "Aliens"},
+         {"\"alien\"", "5 titles", "line 1 \"Alien\"", "line 5"}},
+        {"listed titles of a series that carries no name",
+         series,
+         {"Casino Royale", "Dr. No", "Goldfinger", "Skyfall", "Spectre"},
+         {"series James Bond", "5 titles"}},
+        {"a name and numbered sequels are one series",
+         series,
+         {"Star Wars", "Star Wars 2", "The Star Wars Story", "Star Wars: Andor",
+          "Why Star Wars Matters"},
+         {"series", "Star Wars", "5 titles"}},
+        {"a title twice but for its article",
+         [](const Lines& l) { return check_articles(l, Lang::es); },
+         {"Cenicienta", "El rey león", "La Cenicienta", "Los Pitufos"},
+         {"line 3 \"La Cenicienta\"", "same as line 1 \"Cenicienta\"", "leading article"},
+         1},
+        {"an English title twice but for its article",
+         [](const Lines& l) { return check_articles(l, Lang::en); },
+         {"A Star Is Born", "Star Is Born", "The Thing", "Thing One"},
+         {"line 2", "same as line 1"},
+         1},
+        {"titles held twice are not reported as an article pair",
+         [](const Lines& l) { return check_articles(l, Lang::es); },
+         {"El rey león", "El rey león ", "Rey", "La Rey"},
+         {"line 4 \"La Rey\"", "same as line 3"},
+         1},
+        {"a Spanish family", es, {"nervios", "nerviosismo", "nervioso"}, {"3 members", "nervioso"}},
+        {"a family by the -oso ending",
+         es,
+         {"cariño", "cariñoso", "casa", "cariños"},
+         {"3 members", "line 1 \"cariño\"", "line 4 \"cariños\""}},
+        {"an English family by the agent and place endings",
+         en,
+         {"bake", "baker", "baker´s", "bakery", "kite"},
+         {"4 members", "line 3 \"baker´s\"", "line 4 \"bakery\""}},
+        {"an English family by the stem", en, {"garden", "gardener", "gardening"}, {"3 members"}},
+        {"two of a family pass", en, {"bake", "bakery", "garden", "gardener"}, {}},
+        {"an exception stands on its own", es, {"mar", "mares", "marido"}, {}},
+        {"unrelated words with a short common start pass",
+         en,
+         {"bat", "batter", "battery", "cook", "cookie", "cooker"},
+         {}},
+    };
+    return cases;
+}
+
+class BankPlayCheck : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(BankPlayCheck, CatchesItsFault) {
+    const PlayCase& c = play_cases()[GetParam()];
+    auto msgs = c.check(c.bank);
+    if (c.messages) {
+        EXPECT_EQ(msgs.size(), c.messages) << c.what << ": " << report(msgs);
+    }
+    if (c.expect.empty()) {
+        EXPECT_TRUE(msgs.empty()) << c.what << ": " << report(msgs);
+        return;
+    }
+    bool found = std::any_of(msgs.begin(), msgs.end(), [&](const std::string& m) {
+        return std::all_of(c.expect.begin(), c.expect.end(),
+                           [&](const std::string& e) { return m.find(e) != std::string::npos; });
+    });
+    std::string wanted;
+    for (auto& e : c.expect) wanted += "[" + e + "] ";
+    EXPECT_TRUE(found) << c.what << ": no message with " << wanted << "\n" << report(msgs);
+}
+
+std::string play_name(const ::testing::TestParamInfo<size_t>& info) {
+    std::string s;
+    for (char ch : std::string(play_cases()[info.param].what))
+        if (std::isalnum(static_cast<unsigned char>(ch)))
+            s += ch;
+        else if (!s.empty() && s.back() != '_')
+            s += '_';
+    return s + "_" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BankPlayCheck, ::testing::Range<size_t>(0, play_cases().size()),
+                         play_name);
+
+TEST(BankPlayCheck, SeriesKeys) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Toy Story 3", "toy story"},
+        {"Rocky IV", "rocky"},
+        {"Misión: Imposible", "mision"},
+        {" Shrek 2 ", "shrek"},
+        {"Apollo 13", "apollo"},
+        {"300", "300"},  // a bare number is the title itself
+        {"2001: una odisea del espacio", "2001"},
+        {"Ocean´s Eleven", "ocean s eleven"},
+        {"Back to the Future Part III", "back to the future"},
+        {"Harry Potter and the Deathly Hallows - Part 2", "harry potter and the deathly hallows"},
+        {"Part 2", "part"},
+    };
+    for (auto [title, key] : cases) EXPECT_EQ(series_key(title), key) << title;
+}
+
+TEST(BankPlayCheck, StemsAreSnowball) {
+    EXPECT_EQ(family_stem("Cariñosos", Lang::es), family_stem("cariñoso", Lang::es));
+    EXPECT_EQ(family_stem("gardening", Lang::en), "garden");
+    EXPECT_EQ(family_stem("baker´s", Lang::en), family_stem("baker", Lang::en));
+}
+
+TEST(BankPlayCheck, ListFileFaults) {
+    std::vector<std::string> problems;
+    auto items = parse_list(Lines{"# comment", "", "ketchup\tRAE: kétchup", "Star Wars",
+                                  "tic-tac\t", " arepa\tregional", "Ketchup\tagain"},
+                            problems);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].text, "ketchup");
+    EXPECT_EQ(items[0].note, "RAE: kétchup");
+    EXPECT_EQ(items[1].note, "");
+    ASSERT_EQ(problems.size(), 3u) << report(problems);
+    EXPECT_NE(problems[0].find("line 5"), std::string::npos);
+    EXPECT_NE(problems[0].find("no note"), std::string::npos);
+    EXPECT_NE(problems[1].find("line 6"), std::string::npos);
+    EXPECT_NE(problems[2].find("repeats line 3"), std::string::npos);
 }
 
 // --- rules texts, on a made-up file of the right shape ---
