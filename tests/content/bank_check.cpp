@@ -587,10 +587,15 @@ std::string_view trim(std::string_view s) {
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-// Lower case, accents kept, blanks at the ends dropped: how refused forms compare.
+// Lower case, accents kept, blanks at the ends dropped, and every apostrophe sign the banks
+// may hold taken as one: how refused forms compare.
 std::string folded_case(std::string_view s) {
     auto d = decode(trim(s));
-    return d ? encode(lower(*d)) : std::string(trim(s));
+    if (!d) return std::string(trim(s));
+    std::u32string u = lower(*d);
+    for (char32_t& c : u)
+        if (c == '`' || c == 0x27) c = 0xB4;
+    return encode(u);
 }
 
 // The words of a text as runs of letters (base letters, lower case) and digits; anything else,
@@ -716,8 +721,29 @@ std::vector<std::string> check_british(std::span<const std::string> lines,
                     continue;
                 out.push_back(entry(i, lines[i]) + ": British spelling \"" + w + "\", American \"" +
                               us + std::string(end) + "\"");
+                break;  // one message a word, though "pyjama" and "pyjamas" both fit
             }
         }
+    }
+    return out;
+}
+
+std::vector<std::string> check_articles(std::span<const std::string> lines, Lang lang) {
+    static const std::vector<std::string> kEs{"el", "la", "los", "las", "un", "una"};
+    static const std::vector<std::string> kEn{"the", "a", "an"};
+    const auto& articles = lang == Lang::es ? kEs : kEn;
+    std::map<std::string, size_t> seen_bare, seen_key;
+    std::vector<std::string> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto d = decode(lines[i]);
+        if (!d || !seen_bare.emplace(bare(*d), i).second) continue;  // repeats count once
+        std::vector<std::string> w = tokens(lines[i]);
+        if (w.size() >= 2 && std::find(articles.begin(), articles.end(), w[0]) != articles.end())
+            w.erase(w.begin());
+        auto [it, fresh] = seen_key.emplace(joined(w), i);
+        if (!fresh)
+            out.push_back(entry(i, lines[i]) + ": same as " + entry(it->second, lines[it->second]) +
+                          " but for a leading article");
     }
     return out;
 }
@@ -727,7 +753,11 @@ std::string series_key(std::string_view title) {
     size_t colon = title.find(':');
     if (colon != std::string_view::npos && colon > 0) return joined(tokens(title.substr(0, colon)));
     std::vector<std::string> w = tokens(title);
-    if (w.size() >= 2 && sequel_number(w.back())) w.pop_back();
+    if (w.size() >= 2 && sequel_number(w.back())) {
+        w.pop_back();
+        // "Part II", "Parte 2": the word before the number goes with it.
+        if (w.size() >= 2 && (w.back() == "part" || w.back() == "parte")) w.pop_back();
+    }
     return joined(w);
 }
 

@@ -103,6 +103,10 @@ inline constexpr int kMaxPerSeries = 4;
 std::vector<std::string> check_franchises(std::span<const std::string> lines,
                                           std::span<const Listed> series);
 
+// Titles or topics that differ only by a leading article ("Cenicienta", "La Cenicienta") are
+// the same charade or the same topic twice.
+std::vector<std::string> check_articles(std::span<const std::string> lines, Lang lang);
+
 // The key that groups a title with the others of its series before any list is applied.
 std::string series_key(std::string_view title);
 

@@ -179,6 +179,7 @@ TEST_P(BankPlayability, KeepsThePlayRules) {
     if (b.lang == Lang::en) add(check_british(lines, read_list("british-en.txt", problems)));
     if (b.kind == Kind::titles)
         add(check_franchises(lines, read_list("series-" + lang + ".txt", problems)));
+    if (b.kind != Kind::words) add(check_articles(lines, b.lang));
     if (b.kind == Kind::words)
         add(check_families(lines, b.lang, read_list("families-" + lang + ".txt", problems)));
     std::ostringstream all;  // every finding, so that one run lists what to fix
@@ -558,6 +559,7 @@ struct PlayCase {
     Lines bank;
     // Every string must stand in one message; with none, the bank must pass.
     std::vector<std::string> expect;
+    size_t messages = 0;  // how many messages in all, where that is the point
 };
 
 std::vector<std::string> refused_es(const Lines& l) {
@@ -567,11 +569,16 @@ std::vector<std::string> refused_es(const Lines& l) {
     return check_refused(l, refused);
 }
 
+std::vector<std::string> refused_en(const Lines& l) {
+    static const Listing refused{{"Harry Potter and the Philosopher´s Stone", "British title"}};
+    return check_refused(l, refused);
+}
+
 std::vector<std::string> british(const Lines& l) {
-    static const Listing pairs{{"colour", "color"},
-                               {"grey", "gray"},
-                               {"jewellery", "jewelry"},
-                               {"=Grey´s Anatomy", "the surname of a character"}};
+    static const Listing pairs{
+        {"colour", "color"},      {"pyjama", "pajama"},
+        {"pyjamas", "pajamas"},   {"grey", "gray"},
+        {"jewellery", "jewelry"}, {"=Grey´s Anatomy", "the surname of a character"}};
     return check_british(l, pairs);
 }
 
@@ -604,6 +611,10 @@ const std::vector<PlayCase>& play_cases() {
          refused_es,
          {"10 cosas que odio de ti ", "Zoolander"},
          {"line 1", "Latin-American title"}},
+        {"a refused title with another apostrophe sign",
+         refused_en,
+         {"Harry Potter and the Philosopher`s Stone"},
+         {"line 1", "British title"}},
         {"the right spelling passes", refused_es, {"kétchup", "judía", "frijoles"}, {}},
         {"a British spelling",
          british,
@@ -613,6 +624,11 @@ const std::vector<PlayCase>& play_cases() {
          british,
          {"Big Hair", "Coloured Pencils"},
          {"line 2", "British spelling \"coloured\", American \"colored\""}},
+        {"one message for a word that two pairs fit",
+         british,
+         {"Striped Pyjamas"},
+         {"line 1", "\"pyjamas\""},
+         1},
         {"a British word among others",
          british,
          {"Gems and Jewellery"},
@@ -653,6 +669,21 @@ const std::vector<PlayCase>& play_cases() {
          {"Star Wars", "Star Wars 2", "The Star Wars Story", "Star Wars: Andor",
           "Why Star Wars Matters"},
          {"series", "Star Wars", "5 titles"}},
+        {"a title twice but for its article",
+         [](const Lines& l) { return check_articles(l, Lang::es); },
+         {"Cenicienta", "El rey león", "La Cenicienta", "Los Pitufos"},
+         {"line 3 \"La Cenicienta\"", "same as line 1 \"Cenicienta\"", "leading article"},
+         1},
+        {"an English title twice but for its article",
+         [](const Lines& l) { return check_articles(l, Lang::en); },
+         {"A Star Is Born", "Star Is Born", "The Thing", "Thing One"},
+         {"line 2", "same as line 1"},
+         1},
+        {"titles held twice are not reported as an article pair",
+         [](const Lines& l) { return check_articles(l, Lang::es); },
+         {"El rey león", "El rey león ", "Rey", "La Rey"},
+         {"line 4 \"La Rey\"", "same as line 3"},
+         1},
         {"a Spanish family", es, {"nervios", "nerviosismo", "nervioso"}, {"3 members", "nervioso"}},
         {"a family by the -oso ending",
          es,
@@ -673,11 +704,14 @@ const std::vector<PlayCase>& play_cases() {
     return cases;
 }
 
-class PlayCheck : public ::testing::TestWithParam<size_t> {};
+class BankPlayCheck : public ::testing::TestWithParam<size_t> {};
 
-TEST_P(PlayCheck, CatchesItsFault) {
+TEST_P(BankPlayCheck, CatchesItsFault) {
     const PlayCase& c = play_cases()[GetParam()];
     auto msgs = c.check(c.bank);
+    if (c.messages) {
+        EXPECT_EQ(msgs.size(), c.messages) << c.what << ": " << report(msgs);
+    }
     if (c.expect.empty()) {
         EXPECT_TRUE(msgs.empty()) << c.what << ": " << report(msgs);
         return;
@@ -701,10 +735,10 @@ std::string play_name(const ::testing::TestParamInfo<size_t>& info) {
     return s + "_" + std::to_string(info.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, PlayCheck, ::testing::Range<size_t>(0, play_cases().size()),
+INSTANTIATE_TEST_SUITE_P(Fixtures, BankPlayCheck, ::testing::Range<size_t>(0, play_cases().size()),
                          play_name);
 
-TEST(PlayCheck, SeriesKeys) {
+TEST(BankPlayCheck, SeriesKeys) {
     const std::pair<const char*, const char*> cases[] = {
         {"Toy Story 3", "toy story"},
         {"Rocky IV", "rocky"},
@@ -714,17 +748,20 @@ TEST(PlayCheck, SeriesKeys) {
         {"300", "300"},  // a bare number is the title itself
         {"2001: una odisea del espacio", "2001"},
         {"Ocean´s Eleven", "ocean s eleven"},
+        {"Back to the Future Part III", "back to the future"},
+        {"Harry Potter and the Deathly Hallows - Part 2", "harry potter and the deathly hallows"},
+        {"Part 2", "part"},
     };
     for (auto [title, key] : cases) EXPECT_EQ(series_key(title), key) << title;
 }
 
-TEST(PlayCheck, StemsAreSnowball) {
+TEST(BankPlayCheck, StemsAreSnowball) {
     EXPECT_EQ(family_stem("Cariñosos", Lang::es), family_stem("cariñoso", Lang::es));
     EXPECT_EQ(family_stem("gardening", Lang::en), "garden");
     EXPECT_EQ(family_stem("baker´s", Lang::en), family_stem("baker", Lang::en));
 }
 
-TEST(PlayCheck, ListFileFaults) {
+TEST(BankPlayCheck, ListFileFaults) {
     std::vector<std::string> problems;
     auto items = parse_list(Lines{"# comment", "", "ketchup\tRAE: kétchup", "Star Wars",
                                   "tic-tac\t", " arepa\tregional", "Ketchup\tagain"},
