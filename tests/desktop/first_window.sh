@@ -7,22 +7,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 ronda=$1
 
-if ! command -v Xvfb >/dev/null; then
-    echo "Xvfb is not installed: skipping" >&2
-    exit 77
-fi
-for tool in xdotool import convert; do
-    command -v $tool >/dev/null || { echo "$tool is missing (install xdotool imagemagick)" >&2; exit 1; }
-done
 # shellcheck source=window.sh
 source "$here/window.sh"
+need_tools xdotool import convert
 make_workdir
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-fail() {
-    echo "FAIL: $*" >&2
-    cat "$work/stderr" >&2 || true
-    exit 1
-}
 # The colour of one window pixel, as ImageMagick names it.
 pixel() {
     import -window "$WID" "$work/shot.png"

@@ -9,25 +9,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 ronda=$1
 
-if ! command -v Xvfb >/dev/null; then
-    echo "Xvfb is not installed: skipping" >&2
-    exit 77
-fi
-for tool in xdotool import compare; do
-    command -v $tool >/dev/null || { echo "$tool is missing (install xdotool imagemagick)" >&2; exit 1; }
-done
 # shellcheck source=window.sh
 source "$here/window.sh"
+need_tools xdotool import compare
 
 make_workdir
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- trace" >&2
-    cat "$work/trace" >&2 || true
-    echo "--- standard error" >&2
-    cat "$work/stderr" >&2 || true
-    exit 1
-}
 
 start_xvfb
 mkdir "$work/data"

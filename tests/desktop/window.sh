@@ -5,6 +5,29 @@
 # follow a taller one (ANCHOR: the share of the extra height the top moves down; GROW: the
 # share the height grows).
 
+# need_tools TOOL...: the X server and the tools a desktop test drives the window with. No
+# Xvfb means no test to run here (status 77); a missing tool is a broken set-up.
+need_tools() {
+    command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipping" >&2; exit 77; }
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null ||
+            { echo "$tool is missing (install xdotool imagemagick)" >&2; exit 1; }
+    done
+}
+
+# fail MESSAGE: ends a test, showing the app's trace and standard error (when there are any).
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -f "$work/trace" ]; then
+        echo "--- trace" >&2
+        cat "$work/trace" >&2
+    fi
+    echo "--- standard error" >&2
+    cat "$work/stderr" >&2 || true
+    exit 1
+}
+
 # Starts Xvfb on a free display and exports DISPLAY; sets XVFB_PID. Xvfb picks the display
 # itself (-displayfd), so tests and scripts started at the same moment never share one. The
 # screen is larger than any window we open, since import clips to it.
