@@ -22,7 +22,8 @@ var LibraryRondaCore = {
     // so that text and art stay sharp on a phone.
     fit: function() {
       var c = Ronda.canvas;
-      var vw = window.innerWidth, vh = window.innerHeight;
+      var box = Ronda.safeBox();
+      var vw = box.w, vh = box.h;
       var scale = Math.min(vw / 360, vh / 640);
       var cssW = Math.max(1, Math.floor(360 * scale)), cssH = Math.max(1, Math.floor(640 * scale));
       var dpr = window.devicePixelRatio || 1;
@@ -37,6 +38,17 @@ var LibraryRondaCore = {
       Ronda.dirty = true;
     },
 
+    // The part of the viewport clear of a phone's notch, rounded corners and home indicator:
+    // the page pads itself by the safe-area insets (index.html), so the body's content box
+    // is what the picture and the banner may use.
+    safeBox: function() {
+      var s = window.getComputedStyle(document.body);
+      var px = function(v) { return parseFloat(v) || 0; };
+      var left = px(s.paddingLeft), top = px(s.paddingTop);
+      return {x: left, y: top, w: Math.max(1, window.innerWidth - left - px(s.paddingRight)),
+              h: Math.max(1, window.innerHeight - top - px(s.paddingBottom))};
+    },
+
     setup: function() {
       if (Ronda.ctx) return;
       Ronda.canvas = document.getElementById('ronda-canvas');
@@ -44,9 +56,17 @@ var LibraryRondaCore = {
       Ronda.fit();
       window.addEventListener('resize', Ronda.fit);
       // A pixel ratio change (page zoom, another monitor) fires no resize everywhere.
+      // Safari before 14 has only the older addListener on a media query list.
       var watchRatio = function() {
         var q = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-        q.addEventListener('change', function() { Ronda.fit(); watchRatio(); }, {once: true});
+        var changed = function() {
+          if (q.removeEventListener) q.removeEventListener('change', changed);
+          else q.removeListener(changed);
+          Ronda.fit();
+          watchRatio();
+        };
+        if (q.addEventListener) q.addEventListener('change', changed);
+        else if (q.addListener) q.addListener(changed);
       };
       if (window.matchMedia) watchRatio();
     },
@@ -73,12 +93,16 @@ var LibraryRondaCore = {
     return Ronda.dirty ? 1 : 0;
   },
 
+  // The display the app lays out for is the safe area, so nothing it places hides under
+  // the phone's edges.
+  ronda_js_viewport_width__deps: ['$Ronda'],
   ronda_js_viewport_width: function() {
-    return window.innerWidth;
+    return Math.floor(Ronda.safeBox().w);
   },
 
+  ronda_js_viewport_height__deps: ['$Ronda'],
   ronda_js_viewport_height: function() {
-    return window.innerHeight;
+    return Math.floor(Ronda.safeBox().h);
   },
 };
 

@@ -17,11 +17,15 @@ var LibraryRondaPage = {
     el.style.height = h + 'px';
   },
 
+  ronda_js_banner_move__deps: ['$Ronda'],
   ronda_js_banner_move: function(x, y) {
     var el = document.getElementById('ronda-banner');
     if (!el) return;
-    el.style.left = x + 'px';
-    el.style.top = y + 'px';
+    // The app places it in the safe area (the display it was told of); the page's origin
+    // is the viewport's corner, under the notch.
+    var box = Ronda.safeBox();
+    el.style.left = (box.x + x) + 'px';
+    el.style.top = (box.y + y) + 'px';
     el.hidden = false;
   },
 
