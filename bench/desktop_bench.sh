@@ -57,7 +57,7 @@ for run in 1 2 3 4 5; do
     rm -rf "$work/s" && mkdir -p "$work/s"
     : >"$work/s/stderr"
     t0=$EPOCHREALTIME
-    APP_ERR=$work/s/stderr start_app "$ronda" --data-dir "$work/s"
+    APP_ERR=$work/s/stderr start_app "$ronda" --data-dir "$work/s" --size 450x800
     wait_for "$work/s/stderr" 'first frame presented' 10
     own=$(grep -o 'presented after [0-9]*' "$work/s/stderr" | grep -o '[0-9]*$')
     starts+=("$own")
@@ -70,22 +70,23 @@ median=$(printf '%s\n' "${starts[@]}" | sort -n | sed -n 3p)
 mkdir -p "$work/data"
 printf '[Datos]\ntiempo = 15\n' >"$work/data/data.ini"
 : >"$work/trace"
-APP_ERR=$work/stderr start_app "$ronda" --data-dir "$work/data" --trace "$work/trace"
+# The yardstick's size, so the two windows present the same number of pixels.
+APP_ERR=$work/stderr start_app "$ronda" --data-dir "$work/data" --trace "$work/trace" --size 450x800
 stamp "$work/trace" "$work/stamped"
 wait_for "$work/trace" '"screen":"inicio"'
 settle 0.5
-click_box 50 410 260 84  # English
+click_box 50 410 260 84 0.5  # English
 wait_for "$work/trace" '"screen":"menu2"'
 settle 1
 read -r cpu_menu cpu_menu_x <<<"$(cpu_share "$APP_PID" "$XVFB_PID" | tr '\n' ' ')"
 threads_app=$(threads "$APP_PID")
-click_box 50 214 260 72  # PLAY
+click_box 50 228 260 72 0.4  # PLAY
 wait_for "$work/trace" '"screen":"menu"'
 settle 0.5
-click_box 64 36 260 64  # PICTIONARY
+click_box 36 24 312 62 0.3  # PICTIONARY
 wait_for "$work/trace" '"screen":"temas"'
 settle 0.5
-click_box 136 422 88 88  # the circle: reveal
+click_box 90 444 80 80 0.75  # the circle: reveal
 wait_for "$work/trace" '"sound":"muestrapalabra"'
 settle 0.5
 read -r cpu_round cpu_round_x <<<"$(cpu_share "$APP_PID" "$XVFB_PID" | tr '\n' ' ')"

@@ -1,27 +1,35 @@
 #!/usr/bin/env bash
 # ./run --web: builds the browser app into build-web/ and serves it.
-#   scripts/run-web.sh [--lan] [--port N]
+#   scripts/run-web.sh [--lan] [--port N] | --pack
 # Without --lan the site is served on 127.0.0.1 only. With --lan it is served on every
-# interface, and the addresses to open on a phone on the same network are printed.
+# interface, and the addresses to open on a phone on the same network are printed. With
+# --pack nothing is served: the built site is packed into build-web/ronda-site.zip, ready
+# to upload to any static https host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 lan=0
+pack=0
 port=8000
 while [ $# -gt 0 ]; do
   case "$1" in
     --lan) lan=1 ;;
+    --pack) pack=1 ;;
     --port)
       [ $# -ge 2 ] || { echo "run-web.sh: --port needs a number" >&2; exit 2; }
       port=$2
       shift ;;
     -h|--help)
-      sed -n '2,5s/^# \{0,1\}//p' "$0"
+      sed -n '2,7s/^# \{0,1\}//p' "$0"
       exit 0 ;;
     *) echo "run-web.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
 done
+if [ "$pack" = 1 ] && [ "$lan" = 1 ]; then
+  echo "run-web.sh: --pack serves nothing; leave out --lan" >&2
+  exit 2
+fi
 case "$port" in
   ''|*[!0-9]*) echo "run-web.sh: bad port '$port'" >&2; exit 2 ;;
 esac
@@ -39,6 +47,34 @@ if [ ! -f build-web/CMakeCache.txt ]; then
   emcmake cmake -S . -B build-web >/dev/null
 fi
 cmake --build build-web -j"$(nproc)"
+
+# How a phone gets the whole app: the built site from an https address.
+how_to_host() {
+  echo "For the full app on every phone (works offline, installs to the home screen, keeps"
+  echo "the screen on), serve the built site from any static https host:"
+  echo "  ./run --web --pack   makes build-web/ronda-site.zip; upload it, or the folder"
+  echo "                       build-web/site, as the site's root (or any sub-folder of it)."
+}
+
+if [ "$pack" = 1 ]; then
+  out=build-web/ronda-site.zip
+  rm -f "$out.part"
+  # Paths inside start at the site's root, index.html first, as upload forms expect.
+  (cd build-web/site && python3 - ../ronda-site.zip.part <<'PY'
+import os, sys, zipfile
+names = sorted(os.path.relpath(os.path.join(d, f), '.')
+               for d, _, fs in os.walk('.') for f in fs)
+names.sort(key=lambda n: n != 'index.html')
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    for n in names:
+        z.write(n, n)
+PY
+  )
+  mv "$out.part" "$out"
+  echo "Packed the site: $out ($(du -k "$out" | cut -f1) KB, $(python3 -m zipfile -l "$out" | tail -n +2 | wc -l) files)."
+  how_to_host
+  exit 0
+fi
 
 if [ "$lan" = 1 ]; then
   bind=0.0.0.0
@@ -58,7 +94,9 @@ except OSError:
     for a in $addrs; do echo "  http://$a:$port/"; done
   fi
   echo "Over plain http from another machine the game plays, but the browser keeps the"
-  echo "offline cache, installing and the screen wake lock for https or 127.0.0.1."
+  echo "offline cache, installing and the screen wake lock for https or 127.0.0.1 (the page"
+  echo "then keeps the screen on during a round with a silent video where the browser lets it)."
+  how_to_host
 else
   bind=127.0.0.1
   echo "Serving Ronda at http://127.0.0.1:$port/"

@@ -143,13 +143,17 @@ TEST(Flow, NoPathReachesAPlayScreenWithoutALanguage) {
     }
 }
 
-// While-held controls must not sit where the touch that opened their screen may still be.
+// While-held controls must not sit where the touch that opened their screen may still be, on
+// every canvas height from the shortest to a tall phone's.
 TEST(Flow, HeldControlsKeepClearOfTheControlsThatLeadToTheirScreen) {
-    auto box_of = [](std::string_view screen, std::string_view kind) {
+    float extra = 0;
+    auto box_of = [&](std::string_view screen, std::string_view kind) {
         for (auto& s : flow::layout::screens())
             if (s.name == screen)
                 for (auto& p : s.placements)
-                    if (p.kind == kind) return p.box;
+                    if (p.kind == kind)
+                        return Rect{p.box.x, p.box.y + p.anchor * extra, p.box.w,
+                                    p.box.h + p.grow * extra};
         ADD_FAILURE() << kind << " not on " << screen;
         return Rect{};
     };
@@ -169,9 +173,13 @@ TEST(Flow, HeldControlsKeepClearOfTheControlsThatLeadToTheirScreen) {
         {"temas", "obotonvolver", "menu2", "obotonsalir"},
         {"settings", "obotonvolver", "menu2", "obotonsalir"},
     };
-    for (auto& c : cases)
-        EXPECT_FALSE(overlap(box_of(c.from_screen, c.from_kind), box_of(c.to_screen, c.held_kind)))
-            << c.from_kind << " on " << c.from_screen << " vs " << c.held_kind;
+    for (float h : {640.0f, 779.0f, 800.0f, 1000.0f, 1440.0f}) {
+        extra = h - kMinCanvasHeight;
+        for (auto& c : cases)
+            EXPECT_FALSE(
+                overlap(box_of(c.from_screen, c.from_kind), box_of(c.to_screen, c.held_kind)))
+                << c.from_kind << " on " << c.from_screen << " vs " << c.held_kind << " at " << h;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/format.h"
+#include "platform/trace.h"
 
 namespace ronda {
 namespace {
@@ -29,6 +30,26 @@ TEST(FormatDecimal, PlainShortestDecimals) {
     for (auto& c : cases) EXPECT_EQ(format_decimal(c.v), c.want) << c.v;
     for (double v : {1.0 / 3, 2.0 / 3 * 1e-5, 123456.789, 5e-324, 1.7976931348623157e308})
         EXPECT_EQ(std::strtod(format_decimal(v).c_str(), nullptr), v) << v;
+}
+
+// The simulator's JSON numbers: the fewest digits that read back as the same value, a float
+// (a canvas coordinate) as the same float.
+TEST(JsonNumber, FewestDigitsThatReadBackExactly) {
+    struct Case {
+        double v;
+        const char* want;
+    } doubles[] = {
+        {1234567.5, "1234567.5"},        {0.1, "0.1"}, {75, "75"}, {-0.0, "0"}, {1e21, "1e+21"},
+        {123456789.125, "123456789.125"}};
+    for (auto& c : doubles) EXPECT_EQ(json_number(c.v), c.want) << c.v;
+    struct FloatCase {
+        float v;
+        const char* want;
+    } floats[] = {{0.1f, "0.1"}, {523.4f, "523.4"}, {359.5f, "359.5"}};
+    for (auto& c : floats) EXPECT_EQ(json_number(c.v), c.want) << c.v;
+    for (double v : {1.0 / 3, 2.0 / 3 * 1e-5, 5e-324, 1.7976931348623157e308})
+        EXPECT_EQ(std::strtod(json_number(v).c_str(), nullptr), v) << v;
+    EXPECT_EQ(json_number(std::nan("")), "null");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct Play : Harness {
     std::string circle_text() {
         auto& c = obj("ocirculo");
         for (auto& t : texts())
-            if (t.font == Font::font0 && t.y > c.box.y && t.y < c.box.y + c.box.h) return t.text;
+            if (t.font == Font::font0 && c.box.contains(t.x + 1, t.y + 1)) return t.text;
         return "";
     }
     bool word_shown() { return st().mostrar == 1 && !shows_text("---"); }
@@ -237,24 +237,26 @@ TEST(Display, LabelsTitleBandAndWordBoxPerGame) {
         ASSERT_TRUE(nl && bl) << c.game << " " << c.idioma;
         EXPECT_EQ(nl->align, Align::left);
         EXPECT_EQ(nl->font, Font::font0);
-        // The game's name twice: light copy one unit up-left, then dark at (160, 246).
+        // The game's name twice: light copy one unit up-left, then dark, centred between the
+        // icon and the toggle, its capitals level with the toggle's middle.
         std::vector<TextItem> names;
         for (auto& t : texts)
             if (t.text == c.title) names.push_back(t);
         ASSERT_EQ(names.size(), 2u) << c.game;
-        EXPECT_EQ(names[0].x, 159);
-        EXPECT_EQ(names[0].y, 245);
-        EXPECT_EQ(names[1].x, 160);
-        EXPECT_EQ(names[1].y, 246);
+        const Rect toggle = p.obj("obotonjuego").box;
+        EXPECT_EQ(names[0].x, names[1].x - 1);
+        EXPECT_EQ(names[0].y, names[1].y - 1);
+        EXPECT_FLOAT_EQ(names[1].x, 176);
+        EXPECT_NEAR(names[1].y + 0.6f * kFont0Size, toggle.cy(), 1);
         EXPECT_EQ(names[1].align, Align::center);
         EXPECT_EQ(names[0].color, palette::light) << "the light copy comes first";
         EXPECT_EQ(names[1].color, palette::ink);
         bool icon = false, divider = false;
         for (auto& item : p.world().draw_list().items) {
             if (auto* im = std::get_if<ImageItem>(&item))
-                icon |= im->name == c.icon && im->x == 5 && im->y == 240;
+                icon |= im->name == c.icon && im->x == 5 && im->y == 248;
             if (auto* r = std::get_if<RectItem>(&item))
-                divider |= r->x0 == 0 && r->x1 == 360 && r->y0 == 234 && r->y1 == 238;
+                divider |= r->x0 == 0 && r->x1 == 360 && r->y0 == 242 && r->y1 == 246;
         }
         EXPECT_TRUE(icon && divider) << c.game;
     }

@@ -50,6 +50,14 @@ TEST(RoundTimeStore, ReadsDefaultsAndValues) {
         {"; note\n[Datos]\ntiempo=12.5\n", 12.5},
         {"[Datos]\ntiempo=-15\n", -15},
         {"[Datos]\ntiempo=\"45\"\n", 60},
+        {std::string("\0\n[Datos]\ntiempo=90\n", 20), 90},  // read past a NUL byte
+        {"[Datos]\ntiempo=30\ntiempo=45\n", 45},            // the last one counts
+        {"[Datos]\ntiempo=30\n[Otra]\n[datos]\nTIEMPO = 45\n", 45},
+        {"tiempo=90\n[Datos]\n", 60},        // before any section: not the round time
+        {"[Datos\ntiempo=90\n", 60},         // an unclosed header opens no [Datos]
+        {"[Datos]\n[Sec\ntiempo=90\n", 60},  // ... and ends the one before
+        {"\xEF\xBB\xBF[Datos]\ntiempo=105\n", 105},
+        {"[Datos]\ntiempo=75 ; note\n", 60},
     };
     for (auto& c : cases) EXPECT_EQ(settings::parse_round_time(c.text), c.want) << c.text;
     headless::MemoryStorage empty;
@@ -61,12 +69,81 @@ TEST(RoundTimeStore, WritingKeepsEverythingElse) {
     s.files["data.ini"] =
         "; made by hand\n[Datos]\n; the round\ntiempo=60\nvolumen=3\n\n[Extra]\nclave=valor\n";
     ASSERT_TRUE(settings::write_round_time(s, 75));
-    const std::string& out = s.files["data.ini"];
-    EXPECT_EQ(settings::parse_round_time(out), 75);
-    for (auto keep : {"; made by hand", "; the round", "volumen", "[Extra]", "clave", "valor"})
-        EXPECT_NE(out.find(keep), std::string::npos) << keep << " lost in:\n" << out;
+    EXPECT_EQ(
+        s.files["data.ini"],
+        "; made by hand\n[Datos]\n; the round\ntiempo=75\nvolumen=3\n\n[Extra]\nclave=valor\n");
     ASSERT_TRUE(settings::write_round_time(s, 12.25));
     EXPECT_EQ(settings::read_round_time(s), 12.25) << "a fraction reads back as written";
+    EXPECT_TRUE(s.said.empty());
+}
+
+// A write changes the value of the tiempo line alone (or adds the line, or the section) and
+// keeps every other byte: comments at the end, NUL bytes, duplicates, odd lines, unclosed
+// headers, line endings and bytes of any encoding.
+TEST(RoundTimeStore, AWriteChangesOnlyTheTiempoLine) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string name, before, after;
+    } cases[] = {
+        {"no file yet", "", "[Datos]\ntiempo = 75\n"},
+        {"a comment at the end", "[Datos]\ntiempo=60\n; the end\n",
+         "[Datos]\ntiempo=75\n; the end\n"},
+        {"a comment at the end, no newline", "[Datos]\ntiempo=60\n;x", "[Datos]\ntiempo=75\n;x"},
+        {"what follows a NUL byte", "[Datos]\ntiempo=60\n\0after\n[Extra]\nk=v\n"s,
+         "[Datos]\ntiempo=75\n\0after\n[Extra]\nk=v\n"s},
+        {"a NUL byte before the section", "\0\n[Datos]\ntiempo=60\n"s, "\0\n[Datos]\ntiempo=75\n"s},
+        {"duplicate keys: the last one is the value", "[Datos]\ntiempo=30\ntiempo = 45\nx=1\nx=2\n",
+         "[Datos]\ntiempo=30\ntiempo = 75\nx=1\nx=2\n"},
+        {"duplicate sections", "[Datos]\ntiempo=30\n[Datos]\nb=1\n",
+         "[Datos]\ntiempo=75\n[Datos]\nb=1\n"},
+        {"lines without =", "[Datos]\njust words\ntiempo=60\nmore words\n",
+         "[Datos]\njust words\ntiempo=75\nmore words\n"},
+        {"an unclosed header", "[Datos]\ntiempo=60\n[Sec\nkey=1\n",
+         "[Datos]\ntiempo=75\n[Sec\nkey=1\n"},
+        {"an unclosed header before [Datos]", "[Sec\ntiempo=1\n[Datos]\ntiempo=60\n",
+         "[Sec\ntiempo=1\n[Datos]\ntiempo=75\n"},
+        {"CRLF and blanks around the value", "[Datos]\r\ntiempo =  60  \r\n",
+         "[Datos]\r\ntiempo =  75  \r\n"},
+        {"mixed line endings", "a=1\r\n[Datos]\ntiempo=60\r\nb=2\n",
+         "a=1\r\n[Datos]\ntiempo=75\r\nb=2\n"},
+        {"any encoding", "; año 中文 \xff\xfe\n[Datos]\ntiempo=60\n",
+         "; año 中文 \xff\xfe\n[Datos]\ntiempo=75\n"},
+        {"a byte-order mark", "\xEF\xBB\xBF[Datos]\ntiempo=60\n",
+         "\xEF\xBB\xBF[Datos]\ntiempo=75\n"},
+        {"other case", "[datos]\nTiempo=60\n", "[datos]\nTiempo=75\n"},
+        {"an empty value", "[Datos]\ntiempo=\n", "[Datos]\ntiempo=75\n"},
+        {"no key: added under the header", "[Datos]\r\nvolumen=3\r\n[Otra]\r\n",
+         "[Datos]\r\ntiempo = 75\r\nvolumen=3\r\n[Otra]\r\n"},
+        {"no key, header at the very end", "; x\n[Datos]", "; x\n[Datos]\ntiempo = 75"},
+        {"no section, no newline at the end", "[Otra]\nk=v", "[Otra]\nk=v\n[Datos]\ntiempo = 75\n"},
+        {"no section, CRLF file", "[Otra]\r\nk=v\r\n",
+         "[Otra]\r\nk=v\r\n[Datos]\r\ntiempo = 75\r\n"},
+        {"a tiempo of another section stays", "[Otra]\ntiempo=5\n",
+         "[Otra]\ntiempo=5\n[Datos]\ntiempo = 75\n"},
+    };
+    for (auto& c : cases) {
+        headless::MemoryStorage s;
+        if (!c.before.empty()) s.files["data.ini"] = c.before;
+        EXPECT_TRUE(settings::write_round_time(s, 75)) << c.name;
+        EXPECT_EQ(s.files["data.ini"], c.after) << c.name;
+        EXPECT_EQ(settings::read_round_time(s), 75) << c.name;
+        EXPECT_TRUE(s.said.empty()) << c.name;
+    }
+}
+
+// Too odd to place the value in safely: nothing is written, it is said once, and the game
+// goes on with the new value in memory.
+TEST(RoundTimeStore, AFileTooOddIsLeftAndSaidSo) {
+    for (std::string odd : {"[Datos]\rtiempo=60\r", "[Datos]\ntiempo=60\r"}) {
+        headless::MemoryStorage s;
+        s.files["data.ini"] = odd;
+        EXPECT_FALSE(settings::write_round_time(s, 75));
+        EXPECT_FALSE(settings::write_round_time(s, 75));
+        EXPECT_EQ(s.files["data.ini"], odd);
+        ASSERT_EQ(s.said.size(), 1u);
+        EXPECT_NE(s.said[0].find("carriage return"), std::string::npos) << s.said[0];
+        EXPECT_EQ(settings::read_round_time(s), 75);
+    }
 }
 
 TEST(SettingsScreen, FirstRunShowsSixtyAndFirstPlusWritesSeventyFive) {
@@ -171,16 +248,57 @@ TEST(SettingsScreen, NoLanguageShowsClockAndValueOnly) {
     EXPECT_EQ(texts, (std::vector<std::string>{"60", "60"}));
 }
 
-TEST(SettingsScreen, FailedWritesChangeNothingAndNeverStopTheApp) {
-    Settings h(std::string("[Datos]\ntiempo=90\n"));
-    h.storage.fail_writes = true;
-    h.tap("osuma");
-    h.run(15);
-    EXPECT_EQ(h.value_shown(), "90");
-    EXPECT_FALSE(h.world().ended());
+// Every failure is said once, and play goes on with the value in memory; a file that exists
+// but cannot be read is never replaced.
+TEST(SettingsScreen, FailuresAreSaidOnceAndPlayGoesOnWithTheValueInMemory) {
+    struct Case {
+        std::string name;
+        bool fail_reads, fail_writes;
+        std::string shown_first;
+        std::vector<std::string> said;  // the start of each line, in order
+    } cases[] = {
+        {"writes fail", false, true, "90", {"cannot save data.ini: the disk is full"}},
+        {"the file can no longer be read",
+         true,
+         false,
+         "90",
+         {"cannot read data.ini: permission denied",
+          "did not change data.ini, since it cannot be read (permission denied)"}},
+    };
+    for (auto& c : cases) {
+        const std::string file = "[Datos]\ntiempo=90\n; mine\n";
+        Settings h(file);
+        h.storage.fail_reads = c.fail_reads;
+        h.storage.fail_writes = c.fail_writes;
+        h.run(30);  // a second of frames, each reading twice
+        EXPECT_EQ(h.value_shown(), c.shown_first) << c.name;
+        for (int k = 0; k < 3; ++k) {
+            h.tap("osuma");
+            h.run(15);
+        }
+        std::string want = std::to_string(std::stoi(c.shown_first) + 45);
+        EXPECT_EQ(h.value_shown(), want) << c.name;
+        EXPECT_EQ(h.storage.files["data.ini"], file) << c.name << ": the file is as it was";
+        ASSERT_EQ(h.storage.said.size(), c.said.size()) << c.name;
+        for (size_t k = 0; k < c.said.size(); ++k)
+            EXPECT_EQ(h.storage.said[k].rfind(c.said[k], 0), 0u)
+                << c.name << ": " << h.storage.said[k];
+        EXPECT_FALSE(h.world().ended());
+        h.tap("obotonvolver");
+        h.run(25);
+        h.open_game("pictionary");
+        EXPECT_EQ(play::play_state(h.world())->tiempo, std::stoi(want)) << c.name;
+
+        // Once the store works again the value in memory is saved, and the rest kept.
+        h.storage.fail_reads = h.storage.fail_writes = false;
+        ASSERT_TRUE(settings::step_round_time(h.storage, 15)) << c.name;
+        EXPECT_EQ(h.storage.files["data.ini"],
+                  "[Datos]\ntiempo=" + std::to_string(std::stoi(want) + 15) + "\n; mine\n")
+            << c.name;
+    }
 }
 
-// The real files: atomic replacement, odd paths, and a crash before the rename.
+// The real files (more in file_storage_test.cpp).
 struct Folder : ::testing::Test {
     Folder() {
         dir = fs::temp_directory_path() /
@@ -198,18 +316,6 @@ TEST_F(Folder, StoreAndLoadThroughTheDisk) {
     EXPECT_EQ(settings::read_round_time(s), 60);
     ASSERT_TRUE(settings::write_round_time(s, 105));
     EXPECT_EQ(settings::read_round_time(s), 105);
-    EXPECT_FALSE(fs::exists(dir / "data.ini.tmp"));
-}
-
-TEST_F(Folder, AWriteInterruptedBeforeTheRenameLeavesTheOldValue) {
-    FileStorage s(dir.string());
-    ASSERT_TRUE(settings::write_round_time(s, 45));
-    auto tmp = s.write_temp("data.ini", "[Datos]\ntiempo=90\n");
-    ASSERT_TRUE(tmp);  // ... and the app dies here
-    FileStorage after(dir.string());
-    EXPECT_EQ(settings::read_round_time(after), 45);
-    ASSERT_TRUE(settings::write_round_time(after, 30));  // a stale temp file is no obstacle
-    EXPECT_EQ(settings::read_round_time(after), 30);
 }
 
 TEST_F(Folder, OddPlacesReadAsDefaultAndNeverCrash) {

@@ -82,4 +82,116 @@ TEST(Sim, SeedMakesDrawsRepeat) {
     EXPECT_NE(numero(a.out).substr(0, 40), numero(c.out).substr(0, 40));
 }
 
+// Unbounded input is refused with status 2 and a one-line message that quotes at most 80
+// characters of what it refuses.
+TEST(Sim, UnboundedInputIsRefused) {
+    struct Case {
+        std::string name, args, script, says;
+    } cases[] = {
+        {"frames beyond the cap", "", "frames 100000001\n", "at most 100000000"},
+        {"a hold beyond the cap", "", "frames 1\nhold oing 999999999999999999\n", "at most"},
+        {"a line of 10 000 characters", "", "frames 1\n# " + std::string(10000, 'x') + "\n",
+         "line 2: longer than 4096"},
+        {"a long bad line", "", "bogus " + std::string(3000, 'y') + "\n", "line 1"},
+        {"a long unknown word", "", std::string(3000, 'w') + "\n", "line 1: unknown command"},
+        {"a long name", "", "frames 1\ntap " + std::string(3000, 'n') + "\n", "no object named"},
+        {"a folder as the script", "/tmp", "", "is not a file"},
+        {"an option of 10 000 characters", "--" + std::string(10000, 'z'), "", "unknown option"},
+    };
+    for (auto& c : cases) {
+        Result r = sim(c.args, c.script);
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.name << ": " << r.out.substr(0, 300);
+        auto first = r.out.substr(0, r.out.find('\n'));
+        EXPECT_LT(first.size(), 200u) << c.name;
+    }
+    // The cap itself is a number of frames a script may ask for (here with an early exit).
+    Result r = sim("", "frames 1\ntap oing\nframes 1\nhold obotonsalir 100000000\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST(Sim, BannersOfNoSizeArePlaced) {
+    struct Case {
+        std::string banner, line;
+    } cases[] = {
+        {"0x0", "{\"frame\":1,\"banner\":{\"x\":720,\"y\":1280}}"},
+        {"480x0", "{\"frame\":1,\"banner\":{\"x\":240,\"y\":1280}}"},
+        {"0x50", "{\"frame\":1,\"banner\":{\"x\":720,\"y\":1230}}"},
+    };
+    for (auto& c : cases) {
+        Result r = sim("--banner " + c.banner, "frames 1\n");
+        EXPECT_EQ(r.status, 0) << c.banner << r.out;
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << c.banner << ": " << r.out;
+    }
+}
+
+// State lines print numbers with the fewest digits that read back exactly.
+TEST(Sim, StateNumbersReadBackExactly) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("ronda-sim-num-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (std::string v : {"1234567.5", "0.1", "299.75", "123456789012.25"}) {
+        std::ofstream(dir / "data.ini") << "[Datos]\ntiempo=" << v << "\n";
+        Result r = sim("--data-dir " + dir.string(),
+                       "frames 1\ntap oing\nframes 1\ntap obotonjugar\nframes 1\ntap eight\n"
+                       "frames 2\nstate\n");
+        EXPECT_NE(r.out.find("\"tiempo\":" + v + ","), std::string::npos) << v << ": " << r.out;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Two copies of the app on one folder, pressing plus and minus as fast as they can: every
+// change lands (the value ends where it began) and every other byte of the file stays.
+TEST(Sim, TwoCopiesOnOneFolderLoseNoChange) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("ronda-sim-two-" + std::to_string(::getpid()));
+    const std::string file = "; made by hand\n[Datos]\ntiempo=90\nvolumen=3\n\n[Extra]\nk=v\n";
+    std::string script = "frames 1\ntap oing\nframes 1\ntap obotonajustes\nframes 1\n";
+    for (int k = 0; k < 300; ++k) script += "tap osuma\nframes 10\ntap oresta\nframes 10\n";
+    auto path = dir / "script.txt";
+    for (int trial = 0; trial < 3; ++trial) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "data.ini") << file;
+        std::ofstream(path) << script;
+        std::string cmd = std::string(RONDA_SIM) + " --data-dir " + (dir / "data").string() + " " +
+                          path.string() + " >/dev/null 2>&1";
+        FILE* a = ::popen(cmd.c_str(), "r");
+        FILE* b = ::popen(cmd.c_str(), "r");
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(::pclose(a), 0);
+        EXPECT_EQ(::pclose(b), 0);
+        std::ifstream in(dir / "data" / "data.ini");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text, file) << "trial " << trial;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
+
+// The state names the canvas the display gives, and each text its font's height in units; a
+// tap by name lands on the control where that canvas puts it.
+TEST(Sim, StateCarriesTheCanvasAndTextSizes) {
+    struct Case {
+        std::string display, canvas;
+    } cases[] = {{"", "\"canvas\":[360,640]"},
+                 {"--display 390x844", "\"canvas\":[360,779]"},
+                 {"--display 1080x2400", "\"canvas\":[360,800]"},
+                 {"--display 1024x768", "\"canvas\":[360,640]"}};
+    for (auto& c : cases) {
+        Result r = sim(c.display, "frames 1\ntap oing\nframes 1\nstate\n");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("\"screen\":\"menu2\""), std::string::npos) << c.display;
+        EXPECT_NE(r.out.find(c.canvas), std::string::npos) << c.display << r.out;
+        EXPECT_NE(r.out.find("{\"text\":\"PLAY\",\"font\":\"font0\",\"size\":26,\"x\":"),
+                  std::string::npos)
+            << r.out;
+    }
+    Result rules = sim("--display 390x844",
+                       "frames 1\ntap oing\nframes 1\ntap obotonjugar\nframes 1\ntap eight\n"
+                       "frames 1\ntap obotonjuego\nframes 1\nstate\n");
+    EXPECT_NE(rules.out.find("\"font\":\"font1\",\"size\":14,\"x\":180,\"y\":0,"),
+              std::string::npos)
+        << rules.out;
+}

@@ -33,6 +33,25 @@ double crossings_per_second(std::span<const float> s, int rate) {
     return n * static_cast<double>(rate) / static_cast<double>(s.size());
 }
 
+// The pitch a listener hears: the repetition rate, from the first strong peak of the
+// autocorrelation. Unlike counting zero crossings it hears a low buzz whose fundamental is
+// left out (only its harmonics sound) as low.
+double pitch_hz(std::span<const float> s, int rate) {
+    const size_t lo = static_cast<size_t>(rate / 4000), hi = static_cast<size_t>(rate / 50);
+    auto acf = [&](size_t lag) {
+        double sum = 0;
+        for (size_t k = 0; k + lag < s.size(); ++k) sum += static_cast<double>(s[k]) * s[k + lag];
+        return sum;
+    };
+    std::vector<double> r(hi + 2);
+    double best = 0;
+    for (size_t lag = lo; lag <= hi + 1; ++lag) best = std::max(best, r[lag] = acf(lag));
+    for (size_t lag = lo + 1; lag <= hi; ++lag)
+        if (r[lag] >= 0.8 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1])
+            return static_cast<double>(rate) / static_cast<double>(lag);
+    return 0;
+}
+
 std::span<const float> part(const std::vector<float>& s, double from, double to) {
     auto a = static_cast<size_t>(from * static_cast<double>(s.size()));
     auto b = static_cast<size_t>(to * static_cast<double>(s.size()));
@@ -81,7 +100,7 @@ TEST_P(EverySound, FadesInAndOutWithoutAPop) {
 INSTANTIATE_TEST_SUITE_P(Sounds, EverySound,
                          ::testing::Combine(::testing::Values(Case{Sound::clic, 0.01, 0.08},
                                                               Case{Sound::muestrapalabra, 0.3, 0.5},
-                                                              Case{Sound::fallo, 0.7, 0.9}),
+                                                              Case{Sound::fallo, 1.0, 1.3}),
                                             ::testing::Values(22050, 44100, 48000)));
 
 TEST(Synth, TheBuzzerIsLouderAndLongerThanTheClick) {
@@ -109,7 +128,10 @@ TEST(Synth, TheRevealRisesInPitch) {
 TEST(Synth, TheBuzzerIsLowerThanTheReveal) {
     auto buzz = synthesize(Sound::fallo, 48000);
     auto reveal = synthesize(Sound::muestrapalabra, 48000);
-    EXPECT_LT(crossings_per_second(buzz, 48000), 0.5 * crossings_per_second(reveal, 48000));
+    double buzz_hz = pitch_hz(part(buzz, 0.3, 0.5), 48000);
+    double reveal_hz = pitch_hz(part(reveal, 0.0, 0.15), 48000);
+    EXPECT_GT(buzz_hz, 60);
+    EXPECT_LT(buzz_hz, 0.5 * reveal_hz);
 }
 
 TEST(Synth, NoSamplesWithoutARate) {

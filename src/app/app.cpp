@@ -23,7 +23,15 @@ App::App(Services& svc, Trace* trace, BuildSettings settings) {
     ads::register_ads(registry_);
     globals_.bannerId = settings.banner_id;  // set up before anything can add a banner
     world_ = std::make_unique<World>(registry_, svc, globals_, trace);
+    // The first screen is laid out for the display the app opens on; a backend tells the world
+    // when that changes.
+    world_->set_canvas_height(
+        static_cast<float>(canvas_height_for(svc.display.width_px(), svc.display.height_px())));
     world_->start(flow::kStartScreen);
+}
+
+void App::display_changed() {
+    ads::follow_display(*world_);
 }
 
 namespace {
@@ -48,8 +56,9 @@ std::string draw_list_json(const DrawList& d) {
         first = false;
         if (auto* t = std::get_if<TextItem>(&item)) {
             out += "{\"text\":" + json_string(t->text) + ",\"font\":\"" +
-                   std::string(font_name(t->font)) + "\",\"x\":" + json_number(t->x) +
-                   ",\"y\":" + json_number(t->y) + ",\"align\":\"" +
+                   std::string(font_name(t->font)) +
+                   "\",\"size\":" + std::to_string(font_size(t->font)) +
+                   ",\"x\":" + json_number(t->x) + ",\"y\":" + json_number(t->y) + ",\"align\":\"" +
                    (t->align == Align::left ? "left" : "center") +
                    "\",\"wrap\":" + (t->wrap ? json_number(*t->wrap) : "null") +
                    ",\"color\":" + color_json(t->color) + "}";
@@ -93,6 +102,8 @@ std::string state_json(World& w) {
         out += "],\"mostrar\":" + std::to_string(p->mostrar) +
                ",\"tiempo\":" + json_number(p->tiempo) + ",\"timer\":" + std::to_string(p->timer);
     }
+    out +=
+        ",\"canvas\":[" + std::to_string(kCanvasWidth) + "," + json_number(w.canvas_height()) + "]";
     out += ",\"draw\":" + draw_list_json(w.draw_list()) + "}";
     return out;
 }

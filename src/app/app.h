@@ -24,6 +24,8 @@ class App {
     World& world() { return *world_; }
     Registry& registry() { return registry_; }  // tests add screens of their own
     Globals& globals() { return globals_; }
+    // The backend saw the display's size change: what follows the display is placed again.
+    void display_changed();
 
   private:
     Registry registry_;

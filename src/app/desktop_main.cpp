@@ -92,8 +92,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ronda: no folder for data.ini: %s\n", SDL_GetError());
         return 1;
     }
+    // An unusable folder does not stop the game: it is said now, and again by the store at
+    // the first change it cannot save.
     std::error_code ec;
-    std::filesystem::create_directories(data_dir, ec);  // a failure shows as unsaved settings
+    std::filesystem::create_directories(data_dir, ec);
+    if (ec || !std::filesystem::is_directory(data_dir, ec))
+        std::fprintf(stderr,
+                     "ronda: cannot use %s for the settings (%s); changes to the round "
+                     "time will last until the game closes\n",
+                     data_dir.c_str(), ec ? ec.message().c_str() : "it is not a folder");
 
     std::unique_ptr<Trace> trace;
     FILE* trace_file = nullptr;
@@ -134,7 +141,12 @@ int main(int argc, char** argv) {
         app::App app(svc, trace.get());
         flush_trace();
         World& world = app.world();
-        sdl::Desktop::Hooks hooks{flush_trace, [&] { audio.open(); }};
+        sdl::Desktop::Hooks hooks{flush_trace, [&] { audio.open(); },
+                                  [&](int w, int h) {
+                                      display.resize(w, h);
+                                      app.display_changed();
+                                      flush_trace();
+                                  }};
         if (desktop->run(world, hooks) == sdl::Desktop::End::window && trace) {
             // Closing the window ends the run as the exit button does: nothing more is saved.
             trace->set_frame(world.frame_number());

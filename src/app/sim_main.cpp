@@ -19,6 +19,7 @@
 #include "platform/file_storage.h"
 #include "platform/headless/headless.h"
 #include "platform/random.h"
+#include "platform/synth.h"
 
 namespace {
 
@@ -35,10 +36,43 @@ struct Failure {
     throw Failure{msg, true};
 }
 
+// A script asks for at most this many frames at once (about five weeks of play), and a
+// script line is at most this long: anything more is a mistake, not a scenario.
+constexpr long kMaxFrames = 100'000'000;
+constexpr std::size_t kMaxLine = 4096;
+
 bool parse_long(const std::string& s, long& out) {
     if (!cli::all_digits(s)) return false;
     out = std::stol(s);
     return true;
+}
+
+bool parse_frames(const std::string& s, long& out) {
+    return parse_long(s, out) && out >= 0 && out <= kMaxFrames;
+}
+
+// At most 80 characters of a line, for a message that stays one readable line.
+std::string quote(const std::string& line) {
+    if (line.size() <= 80) return line;
+    size_t cut = 77;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8
+    return line.substr(0, cut) + "...";
+}
+
+// std::getline with a cap: a longer line is not read further. False at the end.
+bool read_line(std::istream& in, std::string& line, bool& too_long) {
+    line.clear();
+    too_long = false;
+    int c;
+    while ((c = in.get()) != EOF) {
+        if (c == '\n') return true;
+        if (line.size() >= kMaxLine) {
+            too_long = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return !line.empty();
 }
 
 // A canvas coordinate: an optional minus, digits, an optional fraction.
@@ -58,6 +92,22 @@ bool parse_float(const std::string& s, float& out) {
     return true;
 }
 
+// The three sounds as the app plays them, for anyone who wants to hear or measure them.
+void write_sounds(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir)) throw Failure{"--sounds " + dir + " is not a folder"};
+    for (Sound s : {Sound::clic, Sound::muestrapalabra, Sound::fallo}) {
+        std::string path =
+            (std::filesystem::path(dir) / (std::string(sound_name(s)) + ".wav")).string();
+        std::string bytes = wav_file(synthesize(s, kSoundRate), kSoundRate);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) throw Failure{"cannot write " + path};
+    }
+}
+
 struct TempDir {
     std::string path;
     ~TempDir() {
@@ -70,7 +120,7 @@ struct TempDir {
 }  // namespace
 
 int run(int argc, char** argv) {
-    std::string data_dir, script_path;
+    std::string data_dir, script_path, sounds_dir;
     std::optional<std::uint64_t> seed;
     int dw = 720, dh = 1280, bw = 320, bh = 50;
     for (int k = 1; k < argc; ++k) {
@@ -89,15 +139,21 @@ int run(int argc, char** argv) {
         } else if (a == "--display") {
             if (!cli::parse_size(value(), dw, dh)) usage("bad --display, expected WxH");
         } else if (a == "--banner") {
-            if (!cli::parse_size(value(), bw, bh)) usage("bad --banner, expected WxH");
+            // A banner of no size is one the placement must handle too.
+            if (!cli::parse_size(value(), bw, bh, 0, 0)) usage("bad --banner, expected WxH");
+        } else if (a == "--sounds") {
+            sounds_dir = value();
+            if (sounds_dir.empty()) usage("--sounds needs a folder");
         } else if (a.size() > 1 && a[0] == '-') {
-            usage("unknown option " + a);
+            usage("unknown option " + quote(a));
         } else if (script_path.empty()) {
             script_path = a;
         } else {
             usage("more than one script given");
         }
     }
+
+    if (!sounds_dir.empty()) write_sounds(sounds_dir);
 
     TempDir temp;
     if (data_dir.empty()) {
@@ -112,8 +168,11 @@ int run(int argc, char** argv) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (!script_path.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(script_path, ec))
+            throw Failure{"the script " + quote(script_path) + " is not a file"};
         file.open(script_path);
-        if (!file) throw Failure{"cannot open " + script_path};
+        if (!file) throw Failure{"cannot open " + quote(script_path)};
         in = &file;
     }
 
@@ -149,13 +208,17 @@ int run(int argc, char** argv) {
 
     std::string line;
     long line_no = 0;
-    auto fail = [&](const std::string& msg) -> void {
-        throw Failure{"line " + std::to_string(line_no) + ": " + msg + ": " + line};
+    // The message quotes the line, or (when it names the word at fault) nothing more.
+    auto fail = [&](const std::string& msg, bool with_line = true) -> void {
+        throw Failure{"line " + std::to_string(line_no) + ": " + msg +
+                      (with_line ? ": " + quote(line) : "")};
     };
     auto centre_of = [&](const std::string& name, float& x, float& y) {
         Object* o = world.first(name);
         if (!o)
-            fail("no object named '" + name + "' on screen " + std::string(world.screen_name()));
+            fail("no object named '" + quote(name) + "' on screen " +
+                     std::string(world.screen_name()),
+                 false);
         x = o->box.cx();
         y = o->box.cy();
     };
@@ -169,8 +232,10 @@ int run(int argc, char** argv) {
         }
     };
 
-    while (std::getline(*in, line)) {
+    bool too_long = false;
+    while (read_line(*in, line, too_long)) {
         ++line_no;
+        if (too_long) fail("longer than " + std::to_string(kMaxLine) + " characters");
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream ss(line);
         std::vector<std::string> w;
@@ -180,7 +245,8 @@ int run(int argc, char** argv) {
         long n = 0;
         float x = 0, y = 0;
         if (cmd == "frames") {
-            if (w.size() != 2 || !parse_long(w[1], n) || n < 0) fail("expected frames N");
+            if (w.size() != 2 || !parse_frames(w[1], n))
+                fail("expected frames N, N at most " + std::to_string(kMaxFrames));
             if (!run(n)) return 0;
         } else if (cmd == "down") {
             target(w, 1, x, y);
@@ -198,7 +264,8 @@ int run(int argc, char** argv) {
             if (!run(1)) return 0;
             world.touch_up();
         } else if (cmd == "hold") {
-            if (w.size() != 3 || !parse_long(w[2], n) || n < 0) fail("expected hold NAME N");
+            if (w.size() != 3 || !parse_frames(w[2], n))
+                fail("expected hold NAME N, N at most " + std::to_string(kMaxFrames));
             centre_of(w[1], x, y);
             world.touch_down(x, y);
             if (!run(n)) return 0;
@@ -208,7 +275,7 @@ int run(int argc, char** argv) {
             std::cout << "{\"frame\":" << world.frame_number()
                       << ",\"state\":" << app::state_json(world) << "}\n";
         } else {
-            fail("unknown command '" + cmd + "'");
+            fail("unknown command '" + quote(cmd) + "'", false);
         }
     }
     return 0;
@@ -222,7 +289,7 @@ int main(int argc, char** argv) {
         std::cerr << "ronda-sim: " << f.message << "\n";
         if (f.with_usage)
             std::cerr << "usage: ronda-sim [--data-dir DIR] [--seed N] [--display WxH] "
-                         "[--banner WxH] [SCRIPT]\n";
+                         "[--banner WxH] [--sounds DIR] [SCRIPT]\n";
         return 2;
     }
 }

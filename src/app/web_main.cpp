@@ -12,6 +12,7 @@
 #include "platform/trace.h"
 #include "platform/web/js.h"
 #include "platform/web/main_loop.h"
+#include "platform/web/painter.h"
 #include "platform/web/services.h"
 #include "play/play.h"
 
@@ -27,6 +28,7 @@ struct WebApp {
     web::HouseBanner ads;
     web::ViewportDisplay display;
     web::ConsoleLog log;
+    web::PageMetrics metrics;
     Services services{audio, random, storage, links, ads, display, log};
     std::unique_ptr<app::App> app;
     std::unique_ptr<web::MainLoop> loop;
@@ -42,7 +44,7 @@ void keep_awake_while_counting(WebApp& a) {
     const bool counting = state && state->timer > 0;
     if (counting == a.awake) return;
     a.awake = counting;
-    ronda_js_wake_lock(counting ? 1 : 0);
+    ronda_js_wake_lock(counting ? 1 : 0, a.app->globals().idioma);
 }
 
 }  // namespace
@@ -65,6 +67,12 @@ EMSCRIPTEN_KEEPALIVE const char* ronda_state() {
     if (!the_app) return "null";
     the_app->reply = app::state_json(the_app->app->world());
     return the_app->reply.c_str();
+}
+
+// The viewport's size changed: the banner follows it.
+EMSCRIPTEN_KEEPALIVE void ronda_display_changed() {
+    if (!the_app || the_app->app->world().ended()) return;
+    the_app->app->display_changed();
 }
 
 // Every object on the screen with its box in canvas units, so a test can touch a control by
@@ -92,10 +100,11 @@ int main() {
     the_app = a;
     a->audio.prepare();
     a->app = std::make_unique<app::App>(a->services);
+    a->app->world().set_metrics(&a->metrics);
     web::MainLoop::Hooks hooks;
     hooks.after_tick = [a] { keep_awake_while_counting(*a); };
     hooks.ended = [a] {
-        if (a->awake) ronda_js_wake_lock(0);
+        if (a->awake) ronda_js_wake_lock(0, a->app->globals().idioma);
         a->awake = false;
         ronda_js_closing(a->app->globals().idioma);
     };

@@ -13,6 +13,9 @@ struct Globals {
     std::array<long, 6> e{};  // team scores, unbounded
     std::string bannerId;     // banner unit identifier, from the build settings
     int bottomRight = 0;
+    // Whether the banner is up, and the display size it was last placed for.
+    bool banner_added = false;
+    int banner_display_w = 0, banner_display_h = 0;
 };
 
 }  // namespace ronda

@@ -10,6 +10,11 @@ namespace {
 
 constexpr float kTitleX = 30, kTitleY = 36, kTitleW = 300, kTitleH = 160;
 
+// The title's top: it comes down with a taller canvas, a little less than the buttons do.
+float title_y(const World& w, float share) {
+    return kTitleY + share * (w.canvas_height() - kMinCanvasHeight);
+}
+
 // Sets the run's start-up state; nothing else on the start screen touches the globals.
 class ExtraInicio : public Object {
   public:
@@ -18,14 +23,15 @@ class ExtraInicio : public Object {
         w.globals().e.fill(0);
         w.globals().n = 1;
     }
-    void on_draw(World&, Canvas& c) override {
-        c.image("titulo", kTitleX, kTitleY, kTitleW, kTitleH);
+    void on_draw(World& w, Canvas& c) override {
+        c.image("titulo", kTitleX, title_y(w, 0.25f), kTitleW, kTitleH);
     }
 };
 
 void label_on(Canvas& c, const Object& button, std::string_view text) {
+    // Capitals centred on the button's middle, across and down.
     c.set_align(Align::center);
-    c.text(button.box.cx(), button.box.cy() - kFont0Size * 0.6f, text);
+    c.text(button.box.cx(), button.box.cy() - 0.6f * kFont0Size, text);
 }
 
 // The start button's controller: its labels are Spanish in every language.
@@ -60,7 +66,7 @@ class ExtraMenu2 : public Object {
     void on_draw(World& w, Canvas& c) override {
         const int idioma = w.globals().idioma;
         Object* jugar = w.the("obotonjugar");
-        if (jugar) c.image("titulo", kTitleX, kTitleY, kTitleW, kTitleH);
+        if (jugar) c.image("titulo", kTitleX, title_y(w, 0.2f), kTitleW, kTitleH);
         // Rate, settings and exit stand exactly once wherever a language is chosen.
         Object* rate = w.first("obotonrate");
         Object* ajustes = w.first("obotonajustes");

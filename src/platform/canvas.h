@@ -14,16 +14,23 @@
 
 namespace ronda {
 
-// Canvas size in units; the backends scale it to the real display.
+// The canvas is 360 units wide and as tall as the display's aspect gives, so a portrait phone
+// is filled edge to edge; never shorter than 640, so a wide display gets a portrait picture
+// centred in it. The backends scale it to the real display.
 inline constexpr int kCanvasWidth = 360;
-inline constexpr int kCanvasHeight = 640;
+inline constexpr int kMinCanvasHeight = 640;
+int canvas_height_for(double display_w, double display_h);
 
 enum class Font { font0, font1 };  // font0: large bold; font1: small regular
 enum class Align { left, center };
 
-// Pixel sizes of the two fonts in canvas units, shared by every backend and the content checks.
-inline constexpr int kFont0Size = 20;
-inline constexpr int kFont1Size = 12;
+// Pixel sizes of the two fonts in canvas units, shared by every backend and the content checks:
+// at a 390-pixel-wide phone they are 28 and 15 CSS pixels, readable at arm's length.
+inline constexpr int kFont0Size = 26;
+inline constexpr int kFont1Size = 14;
+inline constexpr int font_size(Font f) {
+    return f == Font::font0 ? kFont0Size : kFont1Size;
+}
 
 struct Color {
     std::uint8_t r = 0, g = 0, b = 0;
@@ -36,6 +43,9 @@ inline constexpr Color light{0xff, 0xf4, 0xd6};   // light copy of two-colour te
 inline constexpr Color paper{0xfd, 0xf6, 0xe3};   // screen background
 inline constexpr Color accent{0xff, 0x6b, 0x4a};  // divider and highlights
 inline constexpr Color white{0xff, 0xff, 0xff};
+// The count in a round's last seconds: coral, 5.5:1 against the circle's dark face, where the
+// count is otherwise light.
+inline constexpr Color warning{0xff, 0x6b, 0x4a};
 }  // namespace palette
 
 struct TextItem {
@@ -68,6 +78,18 @@ struct DrawList {
     friend bool operator==(const DrawList&, const DrawList&) = default;
 };
 
+// Widths and line heights of the two fonts in canvas units, for placing text by its real size
+// (centring a label drawn left-aligned, centring an entry's lines in the word box). The
+// desktop and the browser measure with their own fonts; headless runs use builtin_metrics().
+class TextMetrics {
+  public:
+    virtual ~TextMetrics() = default;
+    virtual float width(Font f, std::string_view text) const = 0;
+    virtual float line_height(Font f) const = 0;
+};
+// DejaVu Sans (Bold for font0) advance widths, without kerning: what the desktop draws with.
+const TextMetrics& builtin_metrics();
+
 // Current font, colour and alignment, each in force until changed, as handlers expect.
 class Canvas {
   public:
@@ -98,5 +120,7 @@ class Canvas {
 using MeasureFn = std::function<float(std::string_view)>;
 std::vector<std::string> wrap_text(std::string_view text, std::optional<float> width,
                                    const MeasureFn& measure);
+// The height of a text as wrap_text breaks it, at the font's line spacing.
+float text_height(const TextMetrics& m, Font f, std::string_view text, std::optional<float> width);
 
 }  // namespace ronda

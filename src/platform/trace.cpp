@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace ronda {
 
@@ -49,14 +50,34 @@ std::string json_string(std::string_view s) {
     return out + "\"";
 }
 
-std::string json_number(double v) {
+namespace {
+
+// The fewest significant digits that read back as the same value of type T.
+template <class T>
+std::string shortest(T v, int max_digits, T (*read)(const char*, char**)) {
     if (!std::isfinite(v)) return "null";
-    char buf[32];
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-    else
-        std::snprintf(buf, sizeof buf, "%.6g", v);
+    if (v == 0) return "0";  // no "-0"
+    char buf[400];           // room for any double in %g, as the compiler checks
+    if (v == std::floor(v) && std::fabs(v) < static_cast<T>(1e15)) {
+        std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
+        if (read(buf, nullptr) == v) return buf;
+    }
+    for (int digits = 1; digits < max_digits; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (read(buf, nullptr) == v) return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.*g", max_digits, static_cast<double>(v));
     return buf;
+}
+
+}  // namespace
+
+std::string json_number(double v) {
+    return shortest<double>(v, 17, std::strtod);
+}
+
+std::string json_number(float v) {
+    return shortest<float>(v, 9, std::strtof);
 }
 
 void Trace::raw(std::string_view body) {

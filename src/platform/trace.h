@@ -33,6 +33,9 @@ class Trace {
     std::vector<std::string> lines_;
 };
 
-std::string json_number(double v);  // whole numbers without a fraction
+// A JSON number with the fewest digits that read back as the same value (a float from
+// canvas coordinates reads back as that float); whole numbers without a fraction.
+std::string json_number(double v);
+std::string json_number(float v);
 
 }  // namespace ronda

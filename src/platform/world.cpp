@@ -78,12 +78,29 @@ void World::enter(std::string_view name) {
     // Create every object first, then run the creation handlers, so a handler sees the
     // whole screen it stands on.
     size_t first = objects_.size();
+    const float extra = canvas_h_ - kMinCanvasHeight;
     for (auto& p : def->placements) {
         auto o = reg_.make(p.kind);
         o->box = p.box;
+        o->anchor_ = p.anchor;
+        o->grow_ = p.grow;
+        o->box.y += p.anchor * extra;
+        o->box.h += p.grow * extra;
         objects_.push_back(std::move(o));
     }
     for (size_t i = first; i < objects_.size(); ++i) objects_[i]->on_create(*this);
+}
+
+void World::set_canvas_height(float h) {
+    h = std::max(h, static_cast<float>(kMinCanvasHeight));
+    const float d = h - canvas_h_;
+    canvas_h_ = h;
+    if (d == 0) return;
+    for (auto& o : objects_) {
+        o->box.y += o->anchor_ * d;
+        o->origin_y_ += o->anchor_ * d;  // a walking arrow keeps its place on its path
+        o->box.h += o->grow_ * d;
+    }
 }
 
 void World::go_to(std::string_view screen) {

@@ -67,13 +67,18 @@ class Object {
     friend class World;
     std::string_view kind_;
     bool alive_ = true;
+    float anchor_ = 0, grow_ = 0;  // from its placement: how it follows the canvas's height
     const Path* path_ = nullptr;
     float path_speed_ = 0, path_pos_ = 0, origin_x_ = 0, origin_y_ = 0;
 };
 
+// A box as it stands on the shortest canvas (640 high), and how it takes a taller one: its
+// top moves down by `anchor` and its height grows by `grow` times the extra height. So 0 keeps
+// it at the top, 1 keeps it at the same distance from the bottom.
 struct Placement {
     std::string_view kind;
     Rect box;
+    float anchor = 0, grow = 0;
 };
 
 struct ScreenDef {
@@ -111,6 +116,15 @@ class World {
     void start(std::string_view screen);
     // Run one frame; returns false once the app has ended.
     bool frame();
+
+    // The canvas's height in units (its width is always kCanvasWidth). Changing it (the
+    // display was resized or turned) moves the placed objects where their placements put them
+    // on the new height, in place: nothing is created again, no timer or state is touched.
+    void set_canvas_height(float h);
+    float canvas_height() const { return canvas_h_; }
+    // How the backend measures text; handlers place text by it.
+    void set_metrics(const TextMetrics* m) { metrics_ = m ? m : &builtin_metrics(); }
+    const TextMetrics& metrics() const { return *metrics_; }
 
     // Touch input from the backend, in canvas units; takes effect in the next frame. A press
     // and release between two frames still counts as a one-frame touch.
@@ -169,6 +183,8 @@ class World {
     FrameEvents events_;
     long frame_no_ = 0;
     bool ended_ = false;
+    float canvas_h_ = kMinCanvasHeight;
+    const TextMetrics* metrics_ = &builtin_metrics();
     Trace* trace_;
 
     struct TouchEvent {

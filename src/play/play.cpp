@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "content/content.h"
@@ -18,14 +19,31 @@ constexpr int kTick = 30;  // frames per count
 constexpr float kWordWrap = 270;
 constexpr float kRulesWrap = 345;
 
-// The scoreboard: two rows of three cells above the title band.
-constexpr float kCellW = 120, kRowH = 112, kBoardTop = 8;
-constexpr float kScoreButtonW = 38, kScoreButtonH = 44;
+// The panel's frame, then the title band under it: the divider, the game's icon and name.
+constexpr float kPanelH = 240;
+constexpr float kDividerTop = 242, kDividerBottom = 246;
+constexpr float kBandTop = 248, kBandH = 44, kTitleX = 176;
+
+// The scoreboard: two rows of three cells inside the frame's side borders. In a cell the label
+// runs across the top; below it the score stands left of the plus button, which stands above
+// the minus button.
+constexpr float kBoardLeft = 8, kBoardWidth = 344, kRowH = 118;
+constexpr float kCellW = kBoardWidth / 3;
+constexpr float kScoreButton = 42, kScoreButtonGap = 8;
+constexpr float kLabelTop = 4, kButtonsTop = 25;
 float cell_x(int team) {
-    return kCellW * (team % 3);
+    return kBoardLeft + kCellW * static_cast<float>(team % 3);
 }
 float cell_y(int team) {
-    return kBoardTop + kRowH * (team / 3);
+    return kRowH * static_cast<float>(team / 3);
+}
+float button_x(int team) {
+    return cell_x(team) + kCellW - kScoreButton - 2;
+}
+
+// The top of a line of `f` whose capitals stand centred on cy.
+float top_for_centre(float cy, Font f) {
+    return cy - 0.6f * static_cast<float>(font_size(f));
 }
 
 // Arrows bob back and forth along these, at one unit a frame.
@@ -36,6 +54,12 @@ const Path kHintPath2{{{0, 0}, {0, 12}, {0, 0}}};
 constexpr std::array<std::string_view, 12> kScoreKinds{"oe1mas", "oe1menos", "oe2mas", "oe2menos",
                                                        "oe3mas", "oe3menos", "oe4mas", "oe4menos",
                                                        "oe5mas", "oe5menos", "oe6mas", "oe6menos"};
+
+// The count's colour on the circle's dark face; the one place it is chosen. The last seconds
+// of a running round stand out, so nobody misses the end coming.
+Color count_color(double tiempo, int mostrar) {
+    return mostrar == 1 && tiempo > 0 && tiempo <= 5 ? palette::warning : palette::light;
+}
 
 constexpr std::array<std::string_view, 3> kControllerKinds{"extratemas", "extraeight",
                                                            "extramovies"};
@@ -99,9 +123,8 @@ class Controller : public Object {
         for (int k = 0; k < 12; ++k) {
             int team = k / 2;
             bool plus = k % 2 == 0;
-            float x = cell_x(team) + kCellW - kScoreButtonW - 6;
-            float y = cell_y(team) + (plus ? 2 : 4 + kScoreButtonH);
-            w.spawn(kScoreKinds[k], x, y);
+            float y = cell_y(team) + kButtonsTop + (plus ? 0 : kScoreButton + kScoreButtonGap);
+            w.spawn(kScoreKinds[k], button_x(team), y);
         }
     }
 
@@ -125,39 +148,49 @@ class Controller : public Object {
   private:
     void draw_display(World& w, Canvas& c) {
         const auto& g = w.globals();
+        const auto& m = w.metrics();
         const bool es = g.idioma == 1;
         c.set_font(Font::font0);
         c.set_align(Align::left);
         c.set_color(palette::ink);
-        if (Object* b = w.first("obotonnuevotema"))
-            c.text(b->box.x + 10, b->box.cy() - kFont0Size * 0.6f, new_entry_label(g.juego, es));
-        if (Object* b = w.first("obotonvolver"))
-            c.text(b->box.x + 8, b->box.cy() - kFont0Size * 0.6f, es ? "VOLVER" : "GO BACK");
+        // Drawn left-aligned, so each label starts half its measured width left of the centre.
+        auto centred_left = [&](const Object& b, std::string_view text) {
+            c.text(b.box.cx() - m.width(Font::font0, text) / 2,
+                   top_for_centre(b.box.cy(), Font::font0), text);
+        };
+        if (Object* b = w.first("obotonnuevotema")) centred_left(*b, new_entry_label(g.juego, es));
+        if (Object* b = w.first("obotonvolver")) centred_left(*b, es ? "VOLVER" : "GO BACK");
         if (Object* circle = w.first("ocirculo")) {
-            std::string count = format_decimal(tiempo);
-            // Left-aligned, so centre it by the digits' fixed advance in the bold face.
-            float width = static_cast<float>(count.size()) * kFont0Size * 0.7f;
-            c.set_color(palette::white);
-            c.text(circle->box.cx() - width / 2, circle->box.cy() - kFont0Size * 0.6f, count);
+            c.set_color(count_color(tiempo, mostrar));
+            centred_left(*circle, format_decimal(tiempo));
         }
-        c.image("scuadro", 0, 0, kCanvasWidth, 232);
+        c.image("scuadro", 0, 0, kCanvasWidth, kPanelH);
         c.set_align(Align::center);
 
         GameText gt = game_text(g.juego);
+        const float title_y = top_for_centre(kBandTop + kBandH / 2, Font::font0);
         c.set_color(palette::light);
-        c.text(159, 245, gt.name);
+        c.text(kTitleX - 1, title_y - 1, gt.name);
         c.set_color(palette::ink);
-        c.text(160, 246, gt.name);
+        c.text(kTitleX, title_y, gt.name);
         c.set_color(palette::accent);
-        c.rect(0, 234, kCanvasWidth, 238);
-        if (!gt.icon.empty()) c.image(gt.icon, 5, 240, 40, 40);
+        c.rect(0, kDividerTop, kCanvasWidth, kDividerBottom);
+        if (!gt.icon.empty()) c.image(gt.icon, 5, kBandTop, 40, 40);
 
+        // The entry's lines stand centred in the word box, across and down.
         Object* box = w.first("orecuadrob");
-        float bx = box ? box->box.cx() : kCanvasWidth / 2.0f;
-        float by = box ? box->box.y + 14 : 300;
+        const float bx = box ? box->box.cx() : kCanvasWidth / 2.0f;
+        const float by = box ? box->box.cy() : 370;
+        auto centred = [&](std::string_view text, std::optional<float> wrap) {
+            const float h = block_height(m, c.font(), text, wrap);
+            if (wrap)
+                c.text_wrapped(bx, by - h / 2, text, *wrap);
+            else
+                c.text(bx, by - h / 2, text);
+        };
         c.set_color(palette::ink);
         if (mostrar == 0 || numero_.empty()) {
-            c.text(bx, by, "---");
+            centred("---", std::nullopt);
         } else if (g.juego == 4) {
             std::string all;
             for (size_t k = 0; k < numero_.size(); ++k) {
@@ -165,9 +198,9 @@ class Controller : public Object {
                 all += texto(numero_[k]);
             }
             c.set_font(Font::font1);
-            c.text_wrapped(bx, by, all, kWordWrap);
+            centred(all, kWordWrap);
         } else {
-            c.text_wrapped(bx, by, texto(numero_[0]), kWordWrap);
+            centred(texto(numero_[0]), kWordWrap);
         }
     }
 
@@ -177,8 +210,8 @@ class Controller : public Object {
         auto toggle_label = [&](std::string_view s) {
             if (!toggle) return;
             c.set_font(Font::font0);
-            c.set_color(palette::white);
-            c.text(toggle->box.cx(), toggle->box.cy() - kFont0Size * 0.6f, s);
+            c.set_color(palette::light);
+            c.text(toggle->box.cx(), top_for_centre(toggle->box.cy(), Font::font0), s);
         };
         if (g.n == 0) {
             toggle_label("+");
@@ -191,15 +224,30 @@ class Controller : public Object {
         }
         const bool es = g.idioma == 1;
         c.set_color(palette::ink);
-        auto cell_cx = [](int team) { return cell_x(team) + (kCellW - kScoreButtonW - 6) / 2; };
         c.set_font(Font::font1);
         for (int team = 0; team < 6; ++team)
-            c.text(cell_cx(team), cell_y(team) + 8,
+            c.text(cell_x(team) + kCellW / 2, cell_y(team) + kLabelTop,
                    std::string(es ? "EQUIPO " : "TEAM ") + std::to_string(team + 1));
+        // Each score centred in the room left of its buttons, level with their middle.
         c.set_font(Font::font0);
+        const float score_cy = kButtonsTop + kScoreButton + kScoreButtonGap / 2;
         for (int team = 0; team < 6; ++team)
-            c.text(cell_cx(team), cell_y(team) + 36, std::to_string(g.e[team]));
+            c.text((cell_x(team) + button_x(team)) / 2,
+                   top_for_centre(cell_y(team) + score_cy, Font::font0), std::to_string(g.e[team]));
         toggle_label("?");
+    }
+
+    // The word box's text stays the same for many frames; breaking it into lines is the
+    // dearest part of a frame's drawing, so its height is kept until the text changes.
+    float block_height(const TextMetrics& m, Font f, std::string_view text,
+                       std::optional<float> wrap) {
+        if (&m != measured_by_ || f != measured_font_ || text != measured_) {
+            measured_by_ = &m;
+            measured_font_ = f;
+            measured_ = text;
+            measured_h_ = text_height(m, f, text, wrap);
+        }
+        return measured_h_;
     }
 
     bool owns_game(int juego) const {
@@ -213,6 +261,10 @@ class Controller : public Object {
     std::span<const std::string_view> texto_;
     int i_ = 0;
     std::vector<int> numero_;
+    const TextMetrics* measured_by_ = nullptr;
+    Font measured_font_ = Font::font0;
+    std::string measured_;
+    float measured_h_ = 0;
 };
 
 class ExtraTemas : public Controller {
@@ -313,8 +365,8 @@ class ScoreButton : public Object {
     ScoreButton(std::string_view kind, int team, int delta)
         : Object(kind), team_(team), delta_(delta) {
         sprite = delta > 0 ? "smas" : "smenos";
-        box.w = kScoreButtonW;
-        box.h = kScoreButtonH;
+        box.w = kScoreButton;
+        box.h = kScoreButton;
     }
     void on_press(World& w) override { w.globals().e[team_] += delta_; }  // no sound
     void on_step(World& w) override {

@@ -13,7 +13,10 @@
 namespace ronda {
 namespace {
 
-// The word box and where the entry's first line starts, from the play screen itself.
+// The room inside the word box, from the play screen itself, on the shortest canvas (the
+// display's aspect gives no more): the box less its frame's border and some air, top and
+// bottom, since the entry's lines stand centred in it.
+constexpr float kInset = 6;
 struct WordBox {
     float top = 0, bottom = 0;
 };
@@ -35,9 +38,8 @@ WordBox word_box() {
     app.world().frame();
     Object* box = app.world().first("orecuadrob");
     WordBox wb;
-    for (auto& item : app.world().draw_list().items)
-        if (auto* t = std::get_if<TextItem>(&item); t && t->text == "---") wb.top = t->y;
-    wb.bottom = box->box.y + box->box.h;
+    wb.top = box->box.y + kInset;
+    wb.bottom = box->box.y + box->box.h - kInset;
     return wb;
 }
 

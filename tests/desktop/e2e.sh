@@ -40,18 +40,18 @@ APP_ERR=$work/stderr start_app "$ronda" --data-dir "$work/data" --trace "$work/t
 wait_for "$work/trace" '"screen":"inicio"' || fail "no start screen"
 wait_for "$work/stderr" 'first frame presented' || fail "nothing presented"
 settle
-click_box 50 410 260 84  # oing
+click_box 50 410 260 84 0.5  # oing
 wait_for "$work/trace" '"screen":"menu2"' || fail "English did not lead to the main menu"
 settle
-click_box 50 214 260 72  # obotonjugar
+click_box 50 228 260 72 0.4  # obotonjugar
 wait_for "$work/trace" '"screen":"menu"' || fail "PLAY did not lead to the game menu"
 settle
-click_box 64 36 260 64  # pictionary
+click_box 36 24 312 62 0.3  # pictionary
 wait_for "$work/trace" '"screen":"temas"' || fail "PICTIONARY did not open its play screen"
 settle 0.5
-box=$(region 16 288 328 128)  # orecuadrob
+box=$(region 16 300 328 136 0 0.5)  # orecuadrob
 shot "$work/hidden.png"
-click_box 136 422 88 88  # ocirculo
+click_box 90 444 80 80 0.75  # ocirculo
 wait_for "$work/trace" '"sound":"muestrapalabra"' || fail "the circle did not reveal"
 settle 0.5
 shot "$work/shown.png"
@@ -72,13 +72,19 @@ changed=${changed%% *}
 [[ "$changed" =~ ^[0-9.e+]+$ ]] || fail "compare said: $changed"
 awk -v n="$changed" 'BEGIN { exit !(n > 200) }' || fail "the word box did not change ($changed px)"
 # ... and a region nothing should touch stays put: the back button.
-same=$(compare -metric AE -extract "$(region 228 520 120 46)" "$work/hidden.png" \
+same=$(compare -metric AE -extract "$(region 188 456 156 56 0.75)" "$work/hidden.png" \
     "$work/shown.png" null: 2>&1 || true)
 same=${same%% *}
 awk -v n="$same" 'BEGIN { exit !(n == 0) }' || fail "the back button changed ($same px)"
 
 # Every image and every glyph was there.
 if grep -E 'no image|cannot draw|fonts lack' "$work/stderr"; then fail "missing art or glyphs"; fi
+
+# A resized window (a turned tablet): the banner goes to the new corner, logged again.
+xdotool windowsize "$WID" 500 700
+wait_for "$work/trace" '"banner":{"x":180,"y":650}' || fail "the banner did not follow the window"
+grep -q '"log":"Moving banner: 180,650"' "$work/trace" || fail "no log line for the new place"
+[ "$(grep -c '"log":"Add banner"' "$work/trace")" = 1 ] || fail "a second banner was added"
 
 stop_app || fail "the app did not end cleanly"
 tail -n1 "$work/trace" | grep -q '"exit":true' || fail "closing the window wrote no exit line"

@@ -1,28 +1,37 @@
 # Helpers for driving the desktop app under Xvfb: sourced by the end-to-end test, the
-# screenshot script and the benchmark. Clicks are given in canvas units (360 wide) and turned
-# into window pixels with the same letterbox the app uses.
+# screenshot script and the benchmark. Clicks are given in canvas units (360 wide, as tall as
+# the window's aspect gives, never under 640) and turned into window pixels with the same fit
+# the app uses. Boxes are given as layout.cpp does: for the 640-high canvas, with how far they
+# follow a taller one (ANCHOR: the share of the extra height the top moves down; GROW: the
+# share the height grows).
 
-# Starts Xvfb on a free display and exports DISPLAY; sets XVFB_PID. The screen is larger than
-# any window we open, since import clips to it.
+# Starts Xvfb on a free display and exports DISPLAY; sets XVFB_PID. Xvfb picks the display
+# itself (-displayfd), so tests and scripts started at the same moment never share one. The
+# screen is larger than any window we open, since import clips to it.
 start_xvfb() {
-    local n
-    for n in $(seq 90 140); do
-        [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-        Xvfb :$n -screen 0 1600x1400x24 -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        local k
+    local out n= k
+    out=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1400}x24" -nolisten tcp 3>"$out" \
+        >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for k in $(seq 200); do
+        n=$(tr -dc 0-9 <"$out")
+        [ -n "$n" ] && grep -q $'\n' "$out" && break
+        kill -0 $XVFB_PID 2>/dev/null || break
+        sleep 0.05
+    done
+    rm -f "$out"
+    if [ -n "$n" ] && kill -0 $XVFB_PID 2>/dev/null; then
+        export DISPLAY=:$n
+        # ... and answers: one round trip before any client of ours connects, so SDL never
+        # meets a server still starting (it would then fall back to no window at all).
         for k in $(seq 100); do
-            [ -e /tmp/.X11-unix/X$n ] && break
-            kill -0 $XVFB_PID 2>/dev/null || break
+            xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
             sleep 0.05
         done
-        if [ -e /tmp/.X11-unix/X$n ] && kill -0 $XVFB_PID 2>/dev/null; then
-            export DISPLAY=:$n
-            return 0
-        fi
-        kill $XVFB_PID 2>/dev/null
-        wait $XVFB_PID 2>/dev/null
-    done
+    fi
+    kill $XVFB_PID 2>/dev/null
+    wait $XVFB_PID 2>/dev/null
     echo "cannot start Xvfb" >&2
     return 1
 }
@@ -86,15 +95,17 @@ wait_count() {
     return 1
 }
 
-# Sets WIN_W WIN_H, and the canvas's scale and origin in the window (as the app's letterbox).
+# Sets WIN_W WIN_H, the canvas's height in units (CANVAS_H), and its scale and origin in the
+# window (as the app's fit).
 read_geometry() {
     eval "$(xdotool getwindowgeometry --shell "$WID")"
     WIN_W=$WIDTH
     WIN_H=$HEIGHT
-    read -r SCALE CANVAS_X CANVAS_Y <<<"$(awk -v w="$WIN_W" -v h="$WIN_H" 'BEGIN {
-        s = w / 360; if (h / 640 < s) s = h / 640
-        cw = int(360 * s + 0.5); ch = int(640 * s + 0.5)
-        printf "%.6f %d %d\n", s, int((w - cw) / 2), int((h - ch) / 2) }')"
+    read -r CANVAS_H SCALE CANVAS_X CANVAS_Y <<<"$(awk -v w="$WIN_W" -v h="$WIN_H" 'BEGIN {
+        H = int(360 * h / w + 0.5); if (H < 640) H = 640
+        s = w / 360; if (h / H < s) s = h / H
+        cw = int(360 * s + 0.5); ch = int(H * s + 0.5)
+        printf "%d %.6f %d %d\n", H, s, int((w - cw) / 2), int((h - ch) / 2) }')"
 }
 
 # to_window X Y: prints the window pixel of a canvas point.
@@ -112,17 +123,21 @@ click() {
     xdotool mousemove --window "$WID" $p click 1
 }
 
-# click_box X Y W H: a click on the centre of a control's box, as layout.cpp gives it.
+# click_box X Y W H [ANCHOR [GROW]]: a click on the centre of a control's box, as layout.cpp
+# gives it.
 click_box() {
+    read_geometry
     click "$(awk -v a="$1" -v b="$3" 'BEGIN { print a + b / 2 }')" \
-        "$(awk -v a="$2" -v b="$4" 'BEGIN { print a + b / 2 }')"
+        "$(awk -v y="$2" -v h="$4" -v an="${5:-0}" -v g="${6:-0}" -v H="$CANVAS_H" \
+            'BEGIN { e = H - 640; print y + an * e + (h + g * e) / 2 }')"
 }
 
-# region X Y W H: the ImageMagick geometry of a canvas box in window pixels.
+# region X Y W H [ANCHOR [GROW]]: the ImageMagick geometry of a canvas box in window pixels.
 region() {
     read_geometry
     awk -v s="$SCALE" -v ox="$CANVAS_X" -v oy="$CANVAS_Y" -v x="$1" -v y="$2" -v w="$3" \
-        -v h="$4" 'BEGIN { printf "%dx%d+%d+%d\n", w * s, h * s, ox + x * s, oy + y * s }'
+        -v h="$4" -v an="${5:-0}" -v g="${6:-0}" -v H="$CANVAS_H" 'BEGIN { e = H - 640
+        printf "%dx%d+%d+%d\n", w * s, (h + g * e) * s, ox + x * s, oy + (y + an * e) * s }'
 }
 
 # shot FILE: a screenshot of the window.

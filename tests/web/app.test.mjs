@@ -119,7 +119,8 @@ async function centre(page, kind) {
     const o = JSON.parse(ronda.objects()).find((o) => o.kind === kind);
     if (!o) return null;
     const r = document.getElementById('ronda-canvas').getBoundingClientRect();
-    return { x: r.left + (o.x + o.w / 2) * r.width / 360, y: r.top + (o.y + o.h / 2) * r.height / 640 };
+    const [w, h] = ronda.canvas();
+    return { x: r.left + (o.x + o.w / 2) * r.width / w, y: r.top + (o.y + o.h / 2) * r.height / h };
   }, kind);
 }
 
@@ -169,23 +170,22 @@ async function roundTimeTo(page, seconds) {
   return s;
 }
 
-test('start screen: letterboxed crisp canvas, first frame, house banner at the bottom right', async () => {
+test('start screen: a crisp canvas filling the phone, first frame, house banner at the bottom right', async () => {
   const ctx = await browser.newContext(phone);
   const page = await openApp(ctx);
   const s = await state(page);
   assert.equal(s.screen, 'inicio');
   assert.deepEqual(s.e, [0, 0, 0, 0, 0, 0]);
 
-  // 390 x 844 CSS pixels: the canvas is as wide as the screen, centred, at 3 pixels a pixel.
+  // 390 x 844 CSS pixels: the canvas is the whole screen, at 3 pixels a pixel.
   const c = await page.evaluate(() => {
     const el = document.getElementById('ronda-canvas');
     const r = el.getBoundingClientRect();
     return { x: r.left, y: r.top, w: r.width, h: r.height, pw: el.width, ph: el.height };
   });
-  assert.equal(c.w, 390);
-  assert.equal(c.h, Math.floor(640 * 390 / 360));
-  assert.ok(Math.abs(c.y - (844 - c.h) / 2) <= 0.5, `centred vertically: top ${c.y}`);
+  assert.deepEqual([c.x, c.y, c.w, c.h], [0, 0, 390, 844]);
   assert.deepEqual([c.pw, c.ph], [c.w * 3, c.h * 3]);
+  assert.deepEqual(s.canvas, [360, 779]);
 
   // The banner: the viewport's CSS size minus 320 x 50, logged as the placement logs it.
   const banner = await page.locator('#ronda-banner');
@@ -298,7 +298,9 @@ test('the round time is kept in localStorage and survives a reload', async () =>
   await chooseSpanish(page);
   let s = await roundTimeTo(page, 30);
   await shot(page, 'web-settings.png');
-  const stored = await page.evaluate(() => localStorage.getItem('ronda:data.ini'));
+  const item = await page.evaluate(() => localStorage.getItem('ronda:data.ini'));
+  assert.ok(item.startsWith('b64:'), item);
+  const stored = Buffer.from(item.slice(4), 'base64').toString('utf8');
   assert.match(stored, /^\[Datos\]\s*$/m);
   assert.match(stored, /^tiempo\s*=\s*30\s*$/m);
 
@@ -455,4 +457,526 @@ test('installable, and after one visit it starts with no network', async () => {
   await shot(page, 'web-offline.png');
   assert.deepEqual(page.errors, []);
   await ctx.close();
+});
+
+// A phone on plain http over the LAN: a host name that is not this machine's own, so the
+// page is not a secure context (no wake lock, no service worker).
+let lanBrowser;
+async function openOnLan(init) {
+  if (!lanBrowser) {
+    lanBrowser = await chromium.launch({
+      executablePath: findChromium(),
+      args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+             '--disable-sync', '--no-first-run', '--disable-quic',
+             '--host-resolver-rules=MAP ronda.test 127.0.0.1',
+             '--autoplay-policy=user-gesture-required'],
+    });
+  }
+  const ctx = await lanBrowser.newContext({ ...phone, serviceWorkers: 'block' });
+  if (init) await ctx.addInitScript(init);
+  const page = await ctx.newPage();
+  page.console = [];
+  page.errors = [];
+  page.on('console', (m) => page.console.push(m.text()));
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(origin.replace('127.0.0.1', 'ronda.test') + '/');
+  await started(page);
+  assert.equal(await page.evaluate(() => window.isSecureContext), false, 'not a secure context');
+  assert.equal(await page.evaluate(() => 'wakeLock' in navigator), false);
+  return { ctx, page };
+}
+after(async () => {
+  if (lanBrowser) await lanBrowser.close();
+});
+
+const fallback = (page) => page.evaluate(() => ronda.wakeFallback());
+const awakeVideo = (page) => page.evaluate(() => {
+  const v = document.getElementById('ronda-awake');
+  return v && { paused: v.paused, t: v.currentTime, muted: v.muted, loop: v.loop,
+                inline: v.playsInline, tracks: v.srcObject ? v.srcObject.getVideoTracks().length : 0 };
+});
+
+test('vibration: a short pulse at the reveal, a long pattern with every buzzer', async () => {
+  const ctx = await browser.newContext(phone);
+  await ctx.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (p) => { window.vibrations.push(p); return true; };
+  });
+  const page = await openApp(ctx);
+  await chooseSpanish(page);
+  await openGame(page, 'definer');
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [], 'menu clicks do not buzz');
+
+  await tap(page, 'ocirculo');
+  await until(page, 'revealed', (s) => s.mostrar === 1);
+  await page.waitForFunction(() => window.vibrations.length === 1);
+  const [pulse] = await page.evaluate(() => window.vibrations);
+  const total = (p) => [].concat(p).reduce((a, b) => a + b, 0);
+  assert.ok(total(pulse) > 0 && total(pulse) <= 100, `a short pulse: ${JSON.stringify(pulse)}`);
+
+  // The stop press buzzes, and the hide one tick later buzzes again, as the sound does.
+  await tap(page, 'ocirculo');
+  await until(page, 'hidden', (s) => s.mostrar === 0, 1500);
+  await page.waitForFunction(() => window.vibrations.length === 3);
+  const calls = await page.evaluate(() => window.vibrations);
+  const sounds = (await played(page)).map((p) => p.sound).filter((s) => s !== 'clic');
+  assert.deepEqual(sounds, ['muestrapalabra', 'fallo', 'fallo']);
+  for (const buzz of calls.slice(1)) {
+    // Odd places of a pattern are pauses; what the hand feels is the rest.
+    const on = [].concat(buzz).filter((_, i) => i % 2 === 0).reduce((a, b) => a + b, 0);
+    assert.ok(on >= 400, `the buzzer vibrates ${on} ms: ${JSON.stringify(buzz)}`);
+  }
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('plain http on the LAN: a muted inline video keeps the screen on for the round only', async () => {
+  const { ctx, page } = await openOnLan();
+  await chooseSpanish(page);
+  await openGame(page, 'pictionary');
+  assert.notEqual((await fallback(page)).media, 'playing', 'nothing plays before a round');
+
+  await tap(page, 'ocirculo');
+  await until(page, 'revealed', (s) => s.mostrar === 1 && s.timer > 0);
+  await page.waitForFunction(() => ronda.wakeFallback().media === 'playing');
+  const v0 = await awakeVideo(page);
+  assert.equal(v0.paused, false);
+  assert.equal(v0.muted, true);
+  assert.equal(v0.inline, true);
+  assert.equal(v0.tracks, 1, 'a picture to play');
+  await page.waitForTimeout(1500);
+  const v1 = await awakeVideo(page);
+  assert.ok(v1.t > v0.t, `the video advances: ${v0.t} -> ${v1.t}`);
+  assert.equal((await page.evaluate(() => ronda.wake())).state, 'unsupported');
+
+  await tap(page, 'ocirculo');  // stop: the next tick ends the round
+  await until(page, 'round over', (s) => s.mostrar === 0 && s.timer === 0, 1500);
+  await page.waitForFunction(() => ronda.wakeFallback().media === 'paused');
+  assert.equal((await awakeVideo(page)).paused, true, 'stopped after the round');
+  assert.equal((await fallback(page)).notices, 0, 'no notice where the fallback works');
+  assert.equal(await page.locator('#ronda-notice').isVisible(), false);
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+// The page's limits: a policy that allows only what the app uses, no referrer to the store,
+// and a worker that answers nothing but the app's own files.
+test('content security policy: no violation while a round runs; no referrer to the store', async () => {
+  const ctx = await browser.newContext(phone);
+  await ctx.addInitScript(() => {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (e) =>
+      window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
+  const store = buildSetting('RONDA_STORE_URL');
+  let referer = 'not asked';
+  await ctx.route((url) => url.href === store, (route) => {
+    referer = route.request().headers().referer;
+    route.fulfill({ contentType: 'text/html', body: '<title>store</title>' });
+  });
+  const page = await openApp(ctx);
+  const policy = await page.evaluate(() =>
+    document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content);
+  assert.match(policy, /default-src 'none'/);
+  assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'|\*/, 'nothing broader than the app needs');
+  assert.equal(await page.evaluate(() => document.querySelector('meta[name=referrer]')?.content),
+               'no-referrer');
+  await chooseSpanish(page);
+  await openGame(page, 'pictionary');
+  await tap(page, 'ocirculo');
+  await until(page, 'revealed', (s) => s.mostrar === 1);
+  await tap(page, 'ocirculo');
+  await until(page, 'hidden', (s) => s.mostrar === 0, 2000);
+  await page.waitForFunction(() => Object.values(ronda.images()).every((v) => v !== 'loading'));
+  await tap(page, 'obotonvolver');
+  await until(page, 'main menu', (s) => s.screen === 'menu2');
+  const [tab] = await Promise.all([ctx.waitForEvent('page'), tap(page, 'obotonrate')]);
+  await tab.waitForLoadState();
+  assert.equal(referer, undefined, 'the store page is not told where it was opened from');
+  await tab.close();
+  assert.deepEqual(await page.evaluate(() => window.violations), []);
+  assert.deepEqual(page.console.filter((l) => /Content Security Policy/i.test(l)), []);
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('a wake lock refused in a secure context: the video stands in for it', async () => {
+  const ctx = await browser.newContext(phone);
+  await ctx.addInitScript(() => {
+    navigator.wakeLock.request = () => Promise.reject(new DOMException('saver', 'NotAllowedError'));
+  });
+  const page = await openApp(ctx);
+  await chooseSpanish(page);
+  await openGame(page, 'eight');
+  await tap(page, 'ocirculo');
+  await until(page, 'revealed', (s) => s.mostrar === 1);
+  await page.waitForFunction(() => ronda.wakeFallback().media === 'playing');
+  assert.equal((await awakeVideo(page)).paused, false);
+  assert.match((await page.evaluate(() => ronda.wake())).state, /^refused: NotAllowedError/);
+  await tap(page, 'ocirculo');
+  await until(page, 'round over', (s) => s.mostrar === 0 && s.timer === 0, 1500);
+  await page.waitForFunction(() => ronda.wakeFallback().media === 'paused');
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('where neither a wake lock nor the video works, one small notice says so, once', async () => {
+  const { ctx, page } = await openOnLan(() => {
+    HTMLCanvasElement.prototype.captureStream = undefined;
+  });
+  await chooseSpanish(page);
+  await openGame(page, 'movies');
+  await tap(page, 'ocirculo');
+  await until(page, 'revealed', (s) => s.mostrar === 1);
+  const notice = page.locator('#ronda-notice');
+  await notice.waitFor({ state: 'visible' });
+  assert.match(await notice.textContent(), /pantalla/, 'in Spanish, the language chosen');
+  // Off the play area: neither over the circle nor over the word box.
+  const box = await notice.boundingBox();
+  for (const kind of ['ocirculo', 'orecuadrob']) {
+    const r = await page.evaluate((kind) => {
+      const o = JSON.parse(ronda.objects()).find((o) => o.kind === kind);
+      const c = document.getElementById('ronda-canvas').getBoundingClientRect();
+      const k = c.width / 360;
+      return { x: c.left + o.x * k, y: c.top + o.y * k, w: o.w * k, h: o.h * k };
+    }, kind);
+    const apart = box.x + box.width <= r.x || r.x + r.w <= box.x ||
+                  box.y + box.height <= r.y || r.y + r.h <= box.y;
+    assert.ok(apart, `the notice ${JSON.stringify(box)} is clear of ${kind} ${JSON.stringify(r)}`);
+  }
+  await shot(page, 'web-wake-notice.png');
+  await notice.click();  // a tap puts it away
+  assert.equal(await notice.isVisible(), false);
+
+  // Another round on a fresh screen: nothing more is said.
+  await tap(page, 'ocirculo');
+  await until(page, 'over', (s) => s.mostrar === 0 && s.timer === 0, 1500);
+  await tap(page, 'obotonnuevotema');
+  await until(page, 'fresh screen', (s) => s.mostrar === 0 && s.tiempo === 60);
+  await tap(page, 'ocirculo');
+  await until(page, 'second round', (s) => s.mostrar === 1);
+  await page.waitForTimeout(300);
+  assert.equal(await notice.isVisible(), false);
+  assert.equal((await fallback(page)).notices, 1);
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('after EXIT, "play again" starts afresh on the start screen, in either language', async () => {
+  const ctx = await browser.newContext(phone);
+  const page = await openApp(ctx);
+  for (const [lang, label] of [['oesp', 'Jugar otra vez'], ['oing', 'Play again']]) {
+    await tap(page, lang);
+    await until(page, 'main menu', (s) => s.screen === 'menu2');
+    if (lang === 'oing') {
+      await openGame(page, 'eight');
+      await tap(page, 'oe3mas');
+      await until(page, 'a point', (s) => s.e[2] === 1);
+      await tap(page, 'obotonvolver');
+      await until(page, 'main menu', (s) => s.screen === 'menu2');
+    }
+    await hold(page, 'obotonsalir', 200);
+    await page.waitForFunction(() => ronda.ended());
+    const again = page.locator('#ronda-closing button');
+    assert.equal(await again.textContent(), label);
+    if (lang === 'oing') await shot(page, 'web-play-again.png');
+    await Promise.all([page.waitForNavigation(), again.click()]);
+    await started(page);
+    const s = await state(page);
+    assert.equal(s.screen, 'inicio');
+    assert.equal(s.idioma, 0);
+    assert.deepEqual(s.e, [0, 0, 0, 0, 0, 0], 'nothing of the ended run is kept');
+    assert.equal(await page.evaluate(() => ronda.ended()), false);
+    assert.equal(await page.locator('#ronda-canvas').isVisible(), true);
+    assert.equal(await page.locator('#ronda-closing').isVisible(), false);
+    assert.equal(await page.locator('#ronda-banner').isVisible(), true);
+  }
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('the banner follows the viewport: turned to landscape and back', async () => {
+  const ctx = await browser.newContext(phone);
+  const page = await openApp(ctx);
+  await chooseSpanish(page);  // the start screen, and the object that added the banner, are gone
+  const banner = page.locator('#ronda-banner');
+  const moves = () => page.console.filter((l) => l.startsWith('Moving banner: '));
+  assert.deepEqual(moves(), ['Moving banner: 70,794']);
+  for (const [w, h, line] of [[844, 390, 'Moving banner: 524,340'], [390, 844, 'Moving banner: 70,794']]) {
+    const before = moves().length;
+    await page.setViewportSize({ width: w, height: h });
+    const end = Date.now() + 2000;
+    while (moves().length === before && Date.now() < end) await page.waitForTimeout(20);
+    assert.equal(moves().at(-1), line);
+    assert.deepEqual(await banner.boundingBox(), { x: w - 320, y: h - 50, width: 320, height: 50 });
+  }
+  assert.equal(page.console.filter((l) => l === 'Add banner').length, 1, 'one banner');
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('the service worker answers only the app: other pages of the site reach the server', async () => {
+  const ctx = await browser.newContext(phone);
+  const page = await openApp(ctx);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  for (const other of ['/other.html', '/blog/', '/missing/page?x=1']) {
+    const res = await page.goto(origin + other);
+    assert.equal(res.status(), 404, `${other} is the server's to answer`);
+    assert.equal(res.fromServiceWorker(), false, other);
+  }
+  await page.goto(origin + '/?from=home');
+  await started(page);
+  await ctx.setOffline(true);
+  await page.reload();
+  await started(page);  // the start URL still works with no network
+  await assert.rejects(page.goto(origin + '/other.html'), 'offline, another page is not Ronda');
+  await ctx.close();
+});
+
+test('stored bytes round-trip exactly, and older plain values are still read', async () => {
+  const ctx = await browser.newContext(phone);
+  const page = await openApp(ctx);
+  // As an older version kept it (one character per byte: "ñ" as UTF-8 is "Ã±"), and as a
+  // person might type it: text outside Latin-1.
+  const utf8 = (s) => Buffer.from(s, 'utf8').toString('latin1');
+  const cases = [
+    { stored: utf8('; año\n[Datos]\ntiempo=30\n') + '\u00ff\n', bytes: Buffer.concat([
+        Buffer.from('; año\n[Datos]\ntiempo=45\n', 'utf8'), Buffer.from([0xff, 0x0a])]) },
+    { stored: '; 中文 \u{1F600}\n[Datos]\ntiempo=30\n',
+      bytes: Buffer.from('; 中文 \u{1F600}\n[Datos]\ntiempo=45\n', 'utf8') },
+  ];
+  for (const c of cases) {
+    await page.evaluate((v) => localStorage.setItem('ronda:data.ini', v), c.stored);
+    await page.reload();
+    await started(page);
+    await chooseSpanish(page);
+    let s = await roundTimeTo(page, 45);
+    const item = await page.evaluate(() => localStorage.getItem('ronda:data.ini'));
+    assert.ok(item.startsWith('b64:'), item);
+    assert.deepEqual(Buffer.from(item.slice(4), 'base64'), c.bytes);
+    // ... and read back as they are: one more step changes the value alone.
+    await tap(page, 'oresta');
+    s = await until(page, 'a step down', (s) => texts(s).includes('30'));
+    const again = await page.evaluate(() => localStorage.getItem('ronda:data.ini'));
+    assert.deepEqual(Buffer.from(again.slice(4), 'base64'),
+                     Buffer.from(c.bytes.toString('latin1').replace('tiempo=45', 'tiempo=30'), 'latin1'));
+  }
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+test('a browser without storage: said once on the console, the game goes on with the change', async () => {
+  const ctx = await browser.newContext(phone);
+  await ctx.addInitScript(() => {
+    Object.defineProperty(window, 'localStorage', {
+      get() { throw new DOMException('storage is turned off', 'SecurityError'); },
+    });
+  });
+  const page = await openApp(ctx);
+  await chooseSpanish(page);
+  await tap(page, 'obotonajustes');
+  await until(page, 'settings', (s) => s.screen === 'settings');
+  await page.waitForTimeout(300);  // many frames, each reading the store twice
+  await tap(page, 'osuma');
+  await until(page, 'the step, kept in memory', (s) => texts(s).includes('75'));
+  await tap(page, 'osuma');
+  await until(page, 'another', (s) => texts(s).includes('90'));
+  await tap(page, 'obotonvolver');
+  await until(page, 'main menu', (s) => s.screen === 'menu2');
+  const s = await openGame(page, 'movies');
+  assert.equal(s.tiempo, 90, 'rounds use the value in memory');
+  const said = page.console.filter((l) => l.startsWith('Ronda: '));
+  assert.equal(said.filter((l) => /cannot read/.test(l)).length, 1, said.join('\n'));
+  assert.equal(said.filter((l) => /did not change|cannot save/.test(l)).length, 1, said.join('\n'));
+  assert.equal(said.length, 2, said.join('\n'));
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
+// --- the picture at arm's length, measured on the page ---
+
+// Everything the layout rules look at, from the app's own draw list and boxes and from the
+// canvas's pixels: the canvas's CSS box, the controls' boxes and each text's box, size and
+// contrast, all in CSS pixels.
+const measure = (page) => page.evaluate(() => {
+  const s = JSON.parse(ronda.state());
+  const el = document.getElementById('ronda-canvas');
+  const r = el.getBoundingClientRect();
+  const [W, H] = ronda.canvas();
+  const k = r.width / W, dpr = el.width / r.width;
+  const ctx = el.getContext('2d');
+  const m = document.createElement('canvas').getContext('2d');
+  const fonts = { font0: 'bold 26px sans-serif', font1: '14px sans-serif' };
+  const css = (x0, y0, x1, y1) => ({ x0: r.left + x0 * k, y0: r.top + y0 * k, x1: r.left + x1 * k, y1: r.top + y1 * k });
+  // Lines as the app breaks them: CR LF always, blanks greedily within the wrap width.
+  const wrap = (text, width) => {
+    const out = [];
+    for (const hard of text.split(/\r?\n/)) {
+      if (width === null) { out.push(hard); continue; }
+      let cur = null;
+      for (const word of hard.split(' ')) {
+        if (cur === null) cur = word;
+        else if (m.measureText(cur + ' ' + word).width <= width || word === '') cur += ' ' + word;
+        else { out.push(cur); cur = word; }
+      }
+      out.push(cur);
+    }
+    if (text.endsWith('\n')) out.pop();
+    return out;
+  };
+  const lum = ([R, G, B]) => {
+    const c = [R, G, B].map((v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+  };
+  const ratio = (a, b) => { const [x, y] = [lum(a), lum(b)].sort((p, q) => q - p); return (x + 0.05) / (y + 0.05); };
+  const hex = (h) => [1, 3, 5].map((i) => parseInt(h.slice(i, i + 2), 16));
+  const passive = /^(extra|obj|orecuadrob$|oflecha)/;
+  const controls = JSON.parse(ronda.objects())
+    .filter((o) => o.visible && o.w > 0 && !passive.test(o.kind))
+    .map((o) => ({ kind: o.kind, ...css(o.x, o.y, o.x + o.w, o.y + o.h) }));
+  const texts = [];
+  s.draw.forEach((d, i) => {
+    if (!('text' in d)) return;
+    m.font = fonts[d.font];
+    const lines = wrap(d.text, d.wrap);
+    const t = m.measureText('ÁÑgjy');
+    const line = t.fontBoundingBoxAscent + t.fontBoundingBoxDescent;
+    const widest = Math.max(...lines.map((l) => m.measureText(l).width));
+    const x0 = d.align === 'center' ? d.x - widest / 2 : d.x;
+    // The light copy under a two-colour text is part of the dark text's look, not a text.
+    const copy = s.draw.slice(i + 1).some((n) => n.text === d.text && n.x === d.x + 1 && n.y === d.y + 1);
+    // The canvas's own pixels under the text: what is behind it is their commonest colour, the
+    // text the pixel nearest the colour it was drawn in.
+    const px = ctx.getImageData(Math.round(x0 * k * dpr), Math.round(d.y * k * dpr),
+                                Math.max(1, Math.round(widest * k * dpr)),
+                                Math.max(1, Math.round(lines.length * line * k * dpr))).data;
+    const want = hex(d.color), count = new Map();
+    let best = null, bestD = Infinity;
+    for (let p = 0; p < px.length; p += 4) {
+      const c = [px[p], px[p + 1], px[p + 2]];
+      const key = c.join();
+      count.set(key, (count.get(key) || 0) + 1);
+      const dist = Math.abs(c[0] - want[0]) + Math.abs(c[1] - want[1]) + Math.abs(c[2] - want[2]);
+      if (dist < bestD) { bestD = dist; best = c; }
+    }
+    const back = [...count.entries()].sort((a, b) => b[1] - a[1])[0][0].split(',').map(Number);
+    texts.push({ text: d.text.slice(0, 24), font: d.font, css: d.size * k, copy, drawn: bestD <= 24,
+                 contrast: ratio(best, back), ...css(x0, d.y, x0 + widest, d.y + lines.length * line) });
+  });
+  const b = document.getElementById('ronda-banner').getBoundingClientRect();
+  return { screen: s.screen, unit: k, canvas: { x: r.left, y: r.top, w: r.width, h: r.height },
+           viewport: [innerWidth, innerHeight], controls, texts,
+           banner: { x0: b.left, y0: b.top, x1: b.right, y1: b.bottom } };
+});
+
+const meets = (a, b) => a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+
+for (const viewport of [{ width: 390, height: 844 }, { width: 360, height: 800 }]) {
+  test(`at arm's length on ${viewport.width}x${viewport.height}: fill, type, targets, the banner, contrast`, async () => {
+    const ctx = await browser.newContext({ ...phone, viewport });
+    const page = await openApp(ctx);
+    await page.waitForFunction(() => Object.values(ronda.images()).every((v) => v === 'ready'));
+    const seen = [];
+    const look = async (where) => {
+      await page.waitForFunction(() => Object.values(ronda.images()).every((v) => v !== 'loading'));
+      await page.waitForTimeout(100);  // the next animation frame paints what the state says
+      seen.push({ where, ...(await measure(page)) });
+    };
+    for (const lang of ['oesp', 'oing']) {
+      if (lang === 'oing') { await page.reload(); await started(page); }
+      await look('start');
+      await tap(page, lang);
+      await until(page, 'main menu', (s) => s.screen === 'menu2');
+      await look(`menu2 ${lang}`);
+      await tap(page, 'obotonajustes');
+      await until(page, 'settings', (s) => s.screen === 'settings');
+      await look(`settings ${lang}`);
+      await tap(page, 'obotonvolver');
+      await until(page, 'main menu', (s) => s.screen === 'menu2');
+      for (const g of ['password', 'movies']) {
+        await tap(page, 'obotonjugar');
+        await until(page, 'game menu', (s) => s.screen === 'menu');
+        await look(`menu ${lang}`);
+        await tap(page, g);
+        await until(page, 'play screen', (s) => s.n === 2 && s.objects.oe6menos === 1);
+        await look(`${g} hidden ${lang}`);
+        await tap(page, 'ocirculo');
+        await until(page, 'revealed', (s) => s.mostrar === 1);
+        await look(`${g} shown ${lang}`);
+        await tap(page, 'obotonjuego');
+        await until(page, 'rules', (s) => s.n === 0);
+        await look(`${g} rules ${lang}`);
+        await tap(page, 'obotonvolver');
+        await until(page, 'main menu', (s) => s.screen === 'menu2');
+      }
+    }
+    let font0 = Infinity, font1 = Infinity, control = null, gap = null, lowest = null;
+    for (const v of seen) {
+      // The canvas fills the phone: bands of 8 CSS pixels at most on any side.
+      const c = v.canvas;
+      assert.ok(c.x <= 8 && c.y <= 8 && v.viewport[0] - (c.x + c.w) <= 8 &&
+                v.viewport[1] - (c.y + c.h) <= 8, `${v.where}: canvas ${JSON.stringify(c)}`);
+      for (const [i, a] of v.controls.entries()) {
+        // 41 units, 44 CSS pixels on the 390-wide phone; 8 units apart.
+        const w = a.x1 - a.x0, h = a.y1 - a.y0;
+        assert.ok(w >= 41 * v.unit && h >= 41 * v.unit, `${v.where}: ${a.kind} is ${w} x ${h} CSS px`);
+        if (viewport.width === 390) assert.ok(w >= 44 && h >= 44, `${v.where}: ${a.kind} ${w} x ${h}`);
+        assert.ok(!meets(a, v.banner), `${v.where}: ${a.kind} under the banner`);
+        if (!control || Math.min(w, h) < control.size) control = { size: Math.min(w, h), w, h, kind: a.kind };
+        for (const b of v.controls.slice(i + 1)) {
+          const g = Math.max(b.x0 - a.x1, a.x0 - b.x1, b.y0 - a.y1, a.y0 - b.y1);
+          assert.ok(g >= 8 * v.unit - 0.01, `${v.where}: ${a.kind} and ${b.kind} ${g} CSS px apart`);
+          if (!gap || g < gap.size) gap = { size: g, between: `${a.kind} and ${b.kind}` };
+        }
+      }
+      for (const t of v.texts) {
+        if (t.font === 'font0') font0 = Math.min(font0, t.css); else font1 = Math.min(font1, t.css);
+        assert.ok(!meets(t, v.banner), `${v.where}: "${t.text}" under the banner`);
+        if (t.copy) continue;
+        assert.ok(t.drawn, `${v.where}: "${t.text}" not drawn in its colour`);
+        // 4.5:1 for every text, 3:1 allowed for the large font; the count on the circle 4.5:1.
+        const need = t.font === 'font1' || /^\d+$/.test(t.text) ? 4.5 : 3;
+        assert.ok(t.contrast >= need, `${v.where}: "${t.text}" at ${t.contrast.toFixed(2)}:1`);
+        if (!lowest || t.contrast < lowest.contrast) lowest = { ...t, where: v.where };
+      }
+    }
+    if (viewport.width === 390) {
+      assert.ok(font0 >= 28 && font1 >= 15, `font0 ${font0}, font1 ${font1} CSS px`);
+    }
+    console.log(`figure: ${viewport.width}x${viewport.height}: font0 ${font0.toFixed(1)} CSS px,` +
+                ` font1 ${font1.toFixed(1)} CSS px; smallest control ${control.kind}` +
+                ` ${control.w.toFixed(1)} x ${control.h.toFixed(1)} CSS px; smallest gap` +
+                ` ${gap.size.toFixed(1)} CSS px (${gap.between}); lowest contrast` +
+                ` ${lowest.contrast.toFixed(2)}:1 ("${lowest.text}", ${lowest.font}, ${lowest.where})`);
+    assert.deepEqual(page.errors, []);
+    await ctx.close();
+  });
+}
+
+test('a tablet gets the portrait picture centred on the app\'s paper; a phone on its side is asked to turn', async () => {
+  const tablet = await browser.newContext({ ...phone, viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2 });
+  let page = await openApp(tablet);
+  let v = await measure(page);
+  assert.deepEqual([v.canvas.w, v.canvas.h], [576, 1024]);
+  assert.equal(v.canvas.x, 96);
+  const sides = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  assert.equal(sides, 'rgb(253, 246, 227)', 'the sides are the paper the canvas is drawn on');
+  assert.deepEqual((await state(page)).canvas, [360, 640]);
+  await tablet.close();
+
+  const side = await browser.newContext({ ...phone, viewport: { width: 844, height: 390 } });
+  page = await openApp(side);
+  assert.equal(await page.locator('#ronda-turn').isVisible(), true);
+  assert.match(await page.locator('#ronda-turn').textContent(), /Gira el teléfono.*Turn your phone upright/);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('ronda-stage')).visibility), 'hidden');
+  // Turned upright again, the same run carries on, laid out for the tall screen.
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForFunction(() => ronda.canvas()[1] === 779);
+  assert.equal(await page.locator('#ronda-turn').isVisible(), false);
+  await chooseSpanish(page);
+  const s = await state(page);
+  assert.deepEqual(s.canvas, [360, 779]);
+  assert.deepEqual(page.errors, []);
+  await side.close();
 });

@@ -368,8 +368,6 @@ export function scenarios(launch, expect) {
     const app = await App.open(engine, web.origin());
     await app.chooseSpanish();
     await app.roundTimeTo(15);
-    const stored = await app.js(`return localStorage.getItem('ronda:data.ini')`);
-    assert.match(stored, /^tiempo\s*=\s*15\s*$/m);
 
     await app.page.reload();
     await app.started();
@@ -467,8 +465,9 @@ export function scenarios(launch, expect) {
 
       const file = path.join(tmp, `safe-${px.left}-${px.top}.png`);
       const scale = await app.shot(file);
-      const page = [0x2b, 0x1d, 0x4e];
-      assert.equal(box.background, 'rgb(43, 29, 78)');
+      // The page's background is the app's paper, as the canvas's screens are.
+      const page = [0xfd, 0xf6, 0xe3];
+      assert.equal(box.background, 'rgb(253, 246, 227)');
       const edges = [];
       if (px.top) edges.push(['top', box.w / 2, px.top / 2]);
       if (px.bottom) edges.push(['bottom', box.w / 4, box.h - px.bottom / 2]);
@@ -477,8 +476,11 @@ export function scenarios(launch, expect) {
       for (const [edge, x, y] of edges)
         assert.deepEqual(pixel(file, x * scale, y * scale), page, `page background under the ${edge} edge`);
 
-      // A touch still lands on its control.
-      await app.chooseSpanish();
+      // A touch still lands on its control; a phone on its side (a coarse pointer) is asked
+      // to turn upright instead.
+      const turn = await app.js(`return getComputedStyle(document.getElementById('ronda-turn')).display`);
+      if (turn === 'none') await app.chooseSpanish();
+      else assert.ok(size.width > size.height, 'only a phone on its side is asked to turn');
       await app.noErrors();
       await app.close();
     });

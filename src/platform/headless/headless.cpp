@@ -2,14 +2,25 @@
 
 namespace ronda::headless {
 
-std::optional<std::string> MemoryStorage::load(std::string_view name) {
+Storage::Read MemoryStorage::read(std::string_view name) {
+    Read r;
     auto it = files.find(name);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
+    if (it == files.end()) return r;
+    if (fail_reads) {
+        r.status = Read::Status::failed;
+        r.error = "permission denied";
+        return r;
+    }
+    r.status = Read::Status::found;
+    r.bytes = it->second;
+    return r;
 }
 
-bool MemoryStorage::store(std::string_view name, std::string_view bytes) {
-    if (fail_writes) return false;
+bool MemoryStorage::write(std::string_view name, std::string_view bytes, std::string& error) {
+    if (fail_writes) {
+        error = "the disk is full";
+        return false;
+    }
     files[std::string(name)] = std::string(bytes);
     return true;
 }

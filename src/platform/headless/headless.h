@@ -19,10 +19,15 @@ class SilentAudio : public Audio {
 
 class MemoryStorage : public Storage {
   public:
-    std::optional<std::string> load(std::string_view name) override;
-    bool store(std::string_view name, std::string_view bytes) override;
     std::map<std::string, std::string, std::less<>> files;
     bool fail_writes = false;
+    bool fail_reads = false;        // as a file that exists but cannot be read
+    std::vector<std::string> said;  // what the store told the user, in order
+
+  protected:
+    Read read(std::string_view name) override;
+    bool write(std::string_view name, std::string_view bytes, std::string& error) override;
+    void say(std::string_view text) override { said.emplace_back(text); }
 };
 
 class RecordingLinks : public Links {
@@ -55,6 +60,10 @@ class FixedDisplay : public Display {
     FixedDisplay(int w, int h) : w_(w), h_(h) {}
     int width_px() const override { return w_; }
     int height_px() const override { return h_; }
+    void resize(int w, int h) {
+        w_ = w;
+        h_ = h;
+    }
 
   private:
     int w_, h_;

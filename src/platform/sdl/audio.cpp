@@ -17,7 +17,7 @@ constexpr size_t kMaxVoices = 8;
 SDL_AudioDeviceID open_device(SDL_AudioSpec& have, void* self,
                               void (*cb)(void*, std::uint8_t*, int)) {
     SDL_AudioSpec want{};
-    want.freq = 48000;
+    want.freq = kSoundRate;
     want.format = AUDIO_F32SYS;
     want.channels = 1;
     want.samples = 512;  // about 10 ms: a click lands with its touch

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/loop.h"
 
@@ -12,11 +14,41 @@ namespace ronda::sdl {
 
 Desktop::Desktop(const DesktopOptions& opt, Trace* trace) : opt_(opt), ads_(trace) {}
 
+namespace {
+
+// A phone's shape (390 x 844, a common portrait phone) as tall as the usable area of the
+// screen it opens on allows, leaving room for the title bar and a panel.
+void first_window_size(int& w, int& h) {
+    SDL_Rect usable{0, 0, 1366, 768};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    h = std::max(kMinCanvasHeight / 4, usable.h - std::max(48, usable.h / 12));
+    w = std::max(kCanvasWidth / 4, h * 390 / 844);
+    if (w > usable.w) {  // a screen turned on its side
+        w = usable.w;
+        h = w * 844 / 390;
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<Desktop> Desktop::open(const DesktopOptions& opt, Trace* trace) {
     std::unique_ptr<Desktop> d(new Desktop(opt, trace));
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "ronda: cannot start video: %s\n", SDL_GetError());
         return nullptr;
+    }
+    // With no display SDL falls back to a driver that shows nothing, and the app would run
+    // on unseen; that is only wanted when asked for by name.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (!asked || !std::strstr(asked, driver)) {
+            std::fprintf(stderr,
+                         "ronda: no display to open a window on (DISPLAY or WAYLAND_DISPLAY "
+                         "unset, or the server not answering); SDL_VIDEODRIVER=offscreen runs "
+                         "the app without one\n");
+            return nullptr;
+        }
     }
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "ronda: cannot start SDL_ttf: %s\n", TTF_GetError());
@@ -27,14 +59,15 @@ std::unique_ptr<Desktop> Desktop::open(const DesktopOptions& opt, Trace* trace) 
     if (std::string missing = d->fonts_->missing_glyphs(); !missing.empty())
         std::fprintf(stderr, "ronda: the fonts lack%s\n", missing.c_str());
 
-    d->window_ =
-        SDL_CreateWindow("Ronda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
-                         opt.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int width = opt.width, height = opt.height;
+    if (width <= 0 || height <= 0) first_window_size(width, height);
+    d->window_ = SDL_CreateWindow("Ronda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d->window_) {
         std::fprintf(stderr, "ronda: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(d->window_, kCanvasWidth / 4, kCanvasHeight / 4);
+    SDL_SetWindowMinimumSize(d->window_, kCanvasWidth / 4, kMinCanvasHeight / 4);
     d->set_icon();
     // No vsync: the frame clock sets the pace, and a picture goes up only when it changed.
     d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
@@ -45,6 +78,7 @@ std::unique_ptr<Desktop> Desktop::open(const DesktopOptions& opt, Trace* trace) 
     }
     d->images_ = std::make_unique<Images>(d->renderer_, opt.asset_dir);
     d->painter_ = std::make_unique<Painter>(d->renderer_, *d->fonts_, *d->images_);
+    d->metrics_ = std::make_unique<FontMetrics>(*d->fonts_);
     SDL_GetRendererOutputSize(d->renderer_, &d->start_w_, &d->start_h_);
     d->update_letterbox();
     return d;
@@ -69,6 +103,13 @@ void Desktop::set_icon() {
     if (!icon) return;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
+}
+
+void Desktop::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        std::fprintf(stderr, "ronda: cannot toggle fullscreen: %s\n", SDL_GetError());
+    update_letterbox();
 }
 
 void Desktop::update_letterbox() {
@@ -115,6 +156,12 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (hooks_ && hooks_->display_changed) {
+                        int w = 0, h = 0;
+                        SDL_GetRendererOutputSize(renderer_, &w, &h);
+                        hooks_->display_changed(w, h);
+                    }
+                    [[fallthrough]];
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // another pixel density, same size
                     update_letterbox();
@@ -129,6 +176,9 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
                 default:
                     break;
             }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) toggle_fullscreen();
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -214,9 +264,22 @@ void Desktop::present(const DrawList& list) {
 Desktop::End Desktop::run(World& world, const Hooks& hooks) {
     using Clock = std::chrono::steady_clock;
     FrameClock clock;
+    hooks_ = &hooks;
+    struct Forget {
+        const Hooks*& h;
+        ~Forget() { h = nullptr; }
+    } forget{hooks_};
     bool quit = false;
     DrawList shown;
+    world.set_metrics(metrics_.get());
+    // A resize or a turn of the screen changes the canvas's height: the current screen is laid
+    // out again in place before the next frame, and later screens open at the new height.
+    auto follow_height = [&] {
+        if (world.canvas_height() != static_cast<float>(box_.canvas_h))
+            world.set_canvas_height(static_cast<float>(box_.canvas_h));
+    };
     auto one_frame = [&] {
+        follow_height();
         bool alive = world.frame();
         if (hooks.after_frame) hooks.after_frame();
         return alive;

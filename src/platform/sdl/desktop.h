@@ -22,7 +22,8 @@ union SDL_Event;
 namespace ronda::sdl {
 
 struct DesktopOptions {
-    int width = 450, height = 800;  // the window, in screen coordinates
+    // The window, in screen coordinates; 0: a phone's shape, as tall as the screen allows.
+    int width = 0, height = 0;
     std::string asset_dir;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
@@ -44,6 +45,8 @@ class Desktop {
     struct Hooks {
         std::function<void()> after_frame;          // after every frame
         std::function<void()> after_first_present;  // once the window shows the app
+        // The window's size in pixels changed (a resize, a rotation): width, height.
+        std::function<void(int, int)> display_changed;
     };
     enum class End { app, window };  // the app ended itself, or its window was closed
     // Runs frames until one of the two ends.
@@ -54,6 +57,7 @@ class Desktop {
     void handle(const SDL_Event& e, World& world, bool& quit);
     void present(const DrawList& list);
     void update_letterbox();
+    void toggle_fullscreen();
     void set_icon();
     // Output pixels of a point in window coordinates (they differ on high-DPI screens).
     std::pair<float, float> to_pixels(float wx, float wy) const;
@@ -66,6 +70,7 @@ class Desktop {
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<Images> images_;
     std::unique_ptr<Painter> painter_;
+    std::unique_ptr<FontMetrics> metrics_;
     HouseAds ads_;
     Letterbox box_;
     int start_w_ = 0, start_h_ = 0;
@@ -76,6 +81,7 @@ class Desktop {
     Owner owner_ = Owner::none;
     long long finger_ = 0;
     bool first_presented_ = false;
+    const Hooks* hooks_ = nullptr;  // while run() runs
 };
 
 }  // namespace ronda::sdl

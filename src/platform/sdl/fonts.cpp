@@ -25,8 +25,7 @@ bool Fonts::load() {
 }
 
 int Fonts::pixel_size(Font f, float scale) {
-    int units = f == Font::font0 ? kFont0Size : kFont1Size;
-    return std::max(1, static_cast<int>(std::lround(units * scale)));
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(font_size(f)) * scale)));
 }
 
 TTF_Font* Fonts::at(Font f, int px) {
@@ -46,7 +45,8 @@ TTF_Font* Fonts::at(Font f, int px) {
 void Fonts::keep_only(float scale) {
     for (auto it = open_.begin(); it != open_.end();) {
         Font f = it->first.first == 0 ? Font::font0 : Font::font1;
-        if (it->first.second != pixel_size(f, scale)) {
+        // The canvas-size faces stay too: the app measures its texts with them.
+        if (it->first.second != pixel_size(f, scale) && it->first.second != font_size(f)) {
             TTF_CloseFont(it->second);
             it = open_.erase(it);
         } else {
@@ -69,6 +69,27 @@ std::string Fonts::missing_glyphs() {
         }
     }
     return missing;
+}
+
+}  // namespace ronda::sdl
+
+namespace ronda::sdl {
+
+float FontMetrics::width(Font f, std::string_view text) const {
+    auto& known = widths_[f == Font::font0 ? 0 : 1];
+    std::string key(text);
+    if (auto it = known.find(key); it != known.end()) return it->second;
+    TTF_Font* font = fonts_.at(f, font_size(f));
+    int w = 0, h = 0;
+    if (!font || text.empty() || TTF_SizeUTF8(font, key.c_str(), &w, &h) != 0)
+        return builtin_metrics().width(f, text);
+    if (known.size() > 512) known.clear();  // the counts of long rounds, bank entries
+    return known[key] = static_cast<float>(w);
+}
+
+float FontMetrics::line_height(Font f) const {
+    TTF_Font* font = fonts_.at(f, font_size(f));
+    return font ? static_cast<float>(TTF_FontLineSkip(font)) : builtin_metrics().line_height(f);
 }
 
 }  // namespace ronda::sdl

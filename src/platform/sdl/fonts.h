@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/canvas.h"
@@ -36,6 +37,20 @@ class Fonts {
   private:
     std::string file_[2];
     std::map<std::pair<int, int>, TTF_Font*> open_;
+};
+
+// The app measures its texts with the faces it is drawn with, at the canvas's own size, where
+// a pixel is a unit. Shaping a line costs far more than a frame's logic, and the same few labels
+// are measured every frame, so widths are kept.
+class FontMetrics : public TextMetrics {
+  public:
+    explicit FontMetrics(Fonts& fonts) : fonts_(fonts) {}
+    float width(Font f, std::string_view text) const override;
+    float line_height(Font f) const override;
+
+  private:
+    Fonts& fonts_;
+    mutable std::unordered_map<std::string, float> widths_[2];
 };
 
 }  // namespace ronda::sdl

@@ -6,8 +6,35 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace ronda::sdl {
+namespace {
+
+// SDL_image rasterises at one scale for both axes. Art that is meant to stretch (it says
+// preserveAspectRatio="none", as the word box does on a taller canvas) gets the asked size
+// written into its root element instead, so it is drawn at that size, sharp, not stretched
+// from a smaller raster.
+std::string sized_for(const std::string& svg, int w, int h) {
+    if (svg.find("preserveAspectRatio=\"none\"") == std::string::npos) return svg;
+    const size_t root = svg.find("<svg");
+    const size_t end = svg.find('>', root);
+    if (root == std::string::npos || end == std::string::npos) return svg;
+    std::string out = svg;
+    for (auto [attr, value] : {std::pair{" width=\"", w}, std::pair{" height=\"", h}}) {
+        size_t at = out.find(attr, root);
+        if (at == std::string::npos || at > end) return svg;
+        at += std::string_view(attr).size();
+        size_t close = out.find('"', at);
+        if (close == std::string::npos) return svg;
+        out.replace(at, close - at, std::to_string(value));
+    }
+    return out;
+}
+
+}  // namespace
 
 Images::~Images() {
     clear();
@@ -39,7 +66,8 @@ SDL_Texture* Images::get(const std::string& name, int w, int h) {
     SDL_Texture*& t = textures_[key];  // a failure is remembered too, not retried each frame
     const std::string* svg = source(name);
     if (!svg) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
+    const std::string sized = sized_for(*svg, w, h);
+    SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!surface) {

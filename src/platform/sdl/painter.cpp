@@ -9,9 +9,6 @@
 namespace ronda::sdl {
 namespace {
 
-// The bars around the canvas: the ink colour, so the canvas reads as a phone's screen.
-constexpr Color kBars = palette::ink;
-
 int px(float v) {
     return static_cast<int>(std::lround(v));
 }
@@ -21,10 +18,11 @@ int px(float v) {
 Letterbox Letterbox::fit(int out_w, int out_h) {
     Letterbox b;
     if (out_w <= 0 || out_h <= 0) return b;
-    b.scale = std::min(static_cast<float>(out_w) / kCanvasWidth,
-                       static_cast<float>(out_h) / kCanvasHeight);
+    b.canvas_h = canvas_height_for(out_w, out_h);
+    const auto ch = static_cast<float>(b.canvas_h);
+    b.scale = std::min(static_cast<float>(out_w) / kCanvasWidth, static_cast<float>(out_h) / ch);
     b.w = std::max(1, px(kCanvasWidth * b.scale));
-    b.h = std::max(1, px(kCanvasHeight * b.scale));
+    b.h = std::max(1, px(ch * b.scale));
     b.x = (out_w - b.w) / 2;
     b.y = (out_h - b.h) / 2;
     return b;
@@ -44,12 +42,10 @@ void Painter::clear_caches() {
 void Painter::paint(const DrawList& list, const Letterbox& box) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
+    SDL_SetRenderDrawColor(renderer_, list.background.r, list.background.g, list.background.b, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect canvas{box.x, box.y, box.w, box.h};
-    SDL_SetRenderDrawColor(renderer_, list.background.r, list.background.g, list.background.b, 255);
-    SDL_RenderFillRect(renderer_, &canvas);
-    // Art that moves past the canvas's edge (the bobbing arrows) must not spill on the bars.
+    // Art that moves past the canvas's edge (the bobbing arrows) stays on the canvas.
     SDL_RenderSetClipRect(renderer_, &canvas);
 
     auto ox = static_cast<float>(box.x), oy = static_cast<float>(box.y);

@@ -1,6 +1,8 @@
-// Turns a draw list into pixels. The 360 x 640 canvas is fitted into the output and
-// letterboxed; glyphs and art are rasterised at the output's own pixel size, so text stays
-// sharp on any window and on high-DPI screens.
+// Turns a draw list into pixels. The canvas (360 wide, as tall as the output's aspect gives,
+// never under 640) is fitted into the output; what the fit leaves on either side is painted in
+// the canvas's own background, so a wide window shows the app, not bars. Glyphs and art are
+// rasterised at the output's own pixel size, so text stays sharp on any window and on
+// high-DPI screens.
 #pragma once
 
 #include <string>
@@ -19,7 +21,8 @@ namespace ronda::sdl {
 // Where the canvas sits in the output, in output pixels.
 struct Letterbox {
     float scale = 1;
-    int x = 0, y = 0, w = kCanvasWidth, h = kCanvasHeight;
+    int x = 0, y = 0, w = kCanvasWidth, h = kMinCanvasHeight;
+    int canvas_h = kMinCanvasHeight;  // the canvas's height in units
 
     static Letterbox fit(int out_w, int out_h);
     std::pair<float, float> to_canvas(float px, float py) const {

@@ -20,6 +20,10 @@ class WindowDisplay : public Display {
     WindowDisplay(int w, int h) : w_(w), h_(h) {}
     int width_px() const override { return w_; }
     int height_px() const override { return h_; }
+    void resize(int w, int h) {
+        w_ = w;
+        h_ = h;
+    }
 
   private:
     int w_, h_;

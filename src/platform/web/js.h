@@ -26,20 +26,26 @@ int ronda_js_take_dirty();
 void ronda_js_sound(int id, const char* name, std::size_t name_len, const float* samples,
                     std::size_t count, int rate);
 void ronda_js_play(int id);
+// --- vibration, for the sounds that mark a round's moments ---
+void ronda_js_haptics(const char* sound_name, std::size_t len);
 
 // --- services ---
-int ronda_js_storage_size(const char* name, std::size_t len);  // -1: nothing stored
+// -1: nothing stored; -2: the browser's storage cannot be used; -3: the item is damaged.
+int ronda_js_storage_size(const char* name, std::size_t len);
 void ronda_js_storage_read(const char* name, std::size_t len, char* out, std::size_t size);
 int ronda_js_storage_write(const char* name, std::size_t len, const char* bytes, std::size_t size);
+void ronda_js_storage_warn(const char* text, std::size_t len);  // on the console, as an error
 void ronda_js_open(const char* url, std::size_t len);
 void ronda_js_log(const char* text, std::size_t len);
+int ronda_js_canvas_height();  // in canvas units, as the page fitted it to its space
 int ronda_js_viewport_width();
 int ronda_js_viewport_height();
 void ronda_js_banner_add(const char* unit_id, std::size_t len, int width, int height);
 void ronda_js_banner_move(double x, double y);
 
 // --- the page ---
-void ronda_js_listen();             // pointer events start reaching ronda_touch
-void ronda_js_wake_lock(int on);    // keep the screen awake while on is 1
+void ronda_js_listen();  // pointer events start reaching ronda_touch
+// Keep the screen awake while on is 1; idioma: the language of any notice about it.
+void ronda_js_wake_lock(int on, int idioma);
 void ronda_js_closing(int idioma);  // the app ended: the closing screen replaces the canvas
 }

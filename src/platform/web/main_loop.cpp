@@ -2,6 +2,8 @@
 
 #include <emscripten/html5.h>
 
+#include "platform/web/js.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,6 +40,10 @@ bool MainLoop::tick(double now_ms) {
 }
 
 bool MainLoop::run_frames(int n) {
+    // A resize or a turn of the phone: the screen is laid out again in place, before the
+    // frames that draw it; nothing is created again and no count or timer is touched.
+    if (const auto h = static_cast<float>(ronda_js_canvas_height()); h != world_.canvas_height())
+        world_.set_canvas_height(h);
     bool alive = true;
     for (int k = 0; k < n && alive; ++k) alive = world_.frame();
     audio_.flush();

@@ -6,6 +6,16 @@
 
 namespace ronda::web {
 
+float PageMetrics::width(Font f, std::string_view text) const {
+    ronda_js_font(f == Font::font0 ? 0 : 1);
+    return static_cast<float>(ronda_js_measure(text.data(), text.size()));
+}
+
+float PageMetrics::line_height(Font f) const {
+    ronda_js_font(f == Font::font0 ? 0 : 1);
+    return static_cast<float>(ronda_js_line_height());
+}
+
 bool Painter::paint_if_needed(const DrawList& list) {
     const bool dirty = ronda_js_take_dirty() != 0;
     if (painted_ && !dirty && list == shown_) return false;

@@ -7,6 +7,13 @@
 
 namespace ronda::web {
 
+// The page's own fonts measure the app's texts, in canvas units.
+class PageMetrics : public TextMetrics {
+  public:
+    float width(Font f, std::string_view text) const override;
+    float line_height(Font f) const override;
+};
+
 class Painter {
   public:
     // Returns whether it painted.

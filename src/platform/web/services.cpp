@@ -7,21 +7,36 @@
 
 namespace ronda::web {
 
-std::optional<std::string> LocalStorage::load(std::string_view name) {
+Storage::Read LocalStorage::read(std::string_view name) {
+    Read r;
     int size = ronda_js_storage_size(name.data(), name.size());
-    if (size < 0) return std::nullopt;
-    std::string bytes(static_cast<size_t>(size), '\0');
-    ronda_js_storage_read(name.data(), name.size(), bytes.data(), bytes.size());
-    return bytes;
+    if (size == -1) return r;
+    if (size < 0) {
+        r.status = Read::Status::failed;
+        r.error = size == -2 ? "this browser does not let the page use its storage"
+                             : "what the browser holds for it is damaged";
+        return r;
+    }
+    r.status = Read::Status::found;
+    r.bytes.assign(static_cast<size_t>(size), '\0');
+    ronda_js_storage_read(name.data(), name.size(), r.bytes.data(), r.bytes.size());
+    return r;
 }
 
-bool LocalStorage::store(std::string_view name, std::string_view bytes) {
-    return ronda_js_storage_write(name.data(), name.size(), bytes.data(), bytes.size()) != 0;
+bool LocalStorage::write(std::string_view name, std::string_view bytes, std::string& error) {
+    if (ronda_js_storage_write(name.data(), name.size(), bytes.data(), bytes.size()) != 0)
+        return true;
+    error = "the browser refused to keep it (its storage is full or turned off)";
+    return false;
+}
+
+void LocalStorage::say(std::string_view text) {
+    ronda_js_storage_warn(text.data(), text.size());
 }
 
 void WebAudio::prepare() {
     // Web Audio resamples a buffer to the device's rate, so one common rate serves all.
-    constexpr int kRate = 48000;
+    constexpr int kRate = kSoundRate;
     for (Sound s : {Sound::clic, Sound::muestrapalabra, Sound::fallo}) {
         std::vector<float> samples = synthesize(s, kRate);
         std::string_view name = sound_name(s);
@@ -35,7 +50,12 @@ void WebAudio::play(Sound s) {
 }
 
 void WebAudio::flush() {
-    for (Sound s : due_) ronda_js_play(static_cast<int>(s));
+    for (Sound s : due_) {
+        ronda_js_play(static_cast<int>(s));
+        // A phone that vibrates lets the hand feel what the ear may miss.
+        std::string_view name = sound_name(s);
+        ronda_js_haptics(name.data(), name.size());
+    }
     due_.clear();
 }
 

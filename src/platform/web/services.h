@@ -9,13 +9,18 @@
 
 namespace ronda::web {
 
-// One localStorage item per file. The bytes are kept one character per byte, so whatever
-// the settings code wrote comes back unchanged, UTF-8 or not. setItem replaces an item as a
-// whole, and a refused write (storage full or disabled) leaves the old value.
+// One localStorage item per file, its bytes in base64, so whatever the settings code wrote
+// comes back byte for byte. setItem replaces an item as a whole, and a refused write
+// (storage full or disabled) leaves the old value. Failures go to the console. (Two tabs
+// are not serialised: localStorage offers no lock that a synchronous call could take.)
 class LocalStorage : public Storage {
-  public:
-    std::optional<std::string> load(std::string_view name) override;
-    bool store(std::string_view name, std::string_view bytes) override;
+  protected:
+    Read read(std::string_view name) override;
+    bool write(std::string_view name, std::string_view bytes, std::string& error) override;
+    void say(std::string_view text) override;
+    std::string where(std::string_view name) const override {
+        return "the settings (" + std::string(name) + ") in this browser";
+    }
 };
 
 // The three sounds are synthesised once and handed to the page, which plays them through

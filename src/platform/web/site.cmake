@@ -2,7 +2,7 @@
 # compiled app, the art, the icons rendered from the app's icon, and a service worker that
 # lists every file with a version taken from their contents.
 # In: SOURCE_DIR (the checkout), BUILD_JS (the compiled ronda.js, ronda.wasm beside it),
-#     SITE (the folder to fill), RSVG (rsvg-convert).
+#     SITE (the folder to fill), RSVG (rsvg-convert), OPTIPNG (optipng, or empty).
 cmake_minimum_required(VERSION 3.22)
 set(shell ${SOURCE_DIR}/src/platform/web/shell)
 get_filename_component(build_dir ${BUILD_JS} DIRECTORY)
@@ -10,8 +10,55 @@ get_filename_component(build_dir ${BUILD_JS} DIRECTORY)
 # Start from nothing, so art that was removed from the checkout leaves the site too.
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/assets ${SITE}/icons)
-file(COPY ${shell}/index.html ${shell}/manifest.webmanifest ${BUILD_JS} ${build_dir}/ronda.wasm
-     DESTINATION ${SITE})
+file(COPY ${shell}/manifest.webmanifest ${shell}/register-sw.js ${BUILD_JS}
+     ${build_dir}/ronda.wasm DESTINATION ${SITE})
+
+# The page's policy allows its one inline style by hash: sha256, base64, of the exact text.
+function(hex_to_base64 hex out)
+  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  string(LENGTH "${hex}" n)
+  set(b64 "")
+  set(i 0)
+  while(i LESS n)
+    # Three bytes (six hex digits) at a time; the last group may be short.
+    math(EXPR left "${n} - ${i}")
+    if(left GREATER 6)
+      set(left 6)
+    endif()
+    string(SUBSTRING "${hex}" ${i} ${left} group)
+    math(EXPR pad "(6 - ${left}) / 2")
+    string(REPEAT "00" ${pad} zeros)
+    string(APPEND group "${zeros}")
+    math(EXPR v "0x${group}")
+    foreach(shift 18 12 6 0)
+      math(EXPR c "(${v} >> ${shift}) & 63")
+      string(SUBSTRING "${alphabet}" ${c} 1 ch)
+      string(APPEND b64 "${ch}")
+    endforeach()
+    if(pad GREATER 0)
+      string(LENGTH "${b64}" l)
+      math(EXPR keep "${l} - ${pad}")
+      string(SUBSTRING "${b64}" 0 ${keep} b64)
+      string(REPEAT "=" ${pad} eq)
+      string(APPEND b64 "${eq}")
+    endif()
+    math(EXPR i "${i} + 6")
+  endwhile()
+  set(${out} "${b64}" PARENT_SCOPE)
+endfunction()
+file(READ ${shell}/index.html page)
+string(FIND "${page}" "<style>" style_at)
+string(FIND "${page}" "</style>" style_end)
+if(style_at LESS 0 OR style_end LESS style_at)
+  message(FATAL_ERROR "index.html has no <style> block to allow")
+endif()
+math(EXPR style_at "${style_at} + 7")
+math(EXPR style_len "${style_end} - ${style_at}")
+string(SUBSTRING "${page}" ${style_at} ${style_len} style)
+string(SHA256 style_hex "${style}")
+hex_to_base64(${style_hex} STYLE_HASH)
+string(REPLACE "@STYLE_HASH@" "${STYLE_HASH}" page "${page}")
+file(WRITE ${SITE}/index.html "${page}")
 
 file(GLOB art RELATIVE ${SOURCE_DIR}/assets ${SOURCE_DIR}/assets/*.svg)
 list(SORT art)
@@ -34,11 +81,18 @@ foreach(size 192 512)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "rsvg-convert could not render ${icon} at ${size} px")
   endif()
+  if(OPTIPNG)
+    execute_process(COMMAND ${OPTIPNG} -quiet -o2 -strip all ${SITE}/icons/icon-${size}.png
+                    RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(WARNING "optipng could not recompress icon-${size}.png; it stays as it was")
+    endif()
+  endif()
 endforeach()
 
-# The cache list: the start URL (the page itself: the worker answers any navigation with it),
-# then every other file; the version changes with any byte of them.
-set(files manifest.webmanifest ronda.js ronda.wasm icons/icon.svg icons/icon-192.png
+# The cache list: the start URL (the page itself), then every other file; the version
+# changes with any byte of them.
+set(files manifest.webmanifest register-sw.js ronda.js ronda.wasm icons/icon.svg icons/icon-192.png
           icons/icon-512.png)
 foreach(f ${art})
   list(APPEND files assets/${f})

@@ -10,7 +10,7 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
 endif()
 
 # One JS library per concern of the page; core.js holds what they share.
-set(RONDA_WEB_LIBRARIES core draw input sound storage wake page)
+set(RONDA_WEB_LIBRARIES core draw input sound haptics storage wake page)
 set(RONDA_WEB_LIBRARY_FILES)
 set(RONDA_WEB_LIBRARY_FLAGS)
 foreach(lib ${RONDA_WEB_LIBRARIES})
@@ -36,11 +36,19 @@ target_link_options(ronda-web PRIVATE
   -sFILESYSTEM=0
   -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_ronda_touch,_ronda_state,_ronda_objects)
+  -sEXPORTED_FUNCTIONS=_main,_ronda_touch,_ronda_state,_ronda_objects,_ronda_display_changed)
 
 find_program(RONDA_RSVG rsvg-convert)
 if(NOT RONDA_RSVG)
   message(FATAL_ERROR "rsvg-convert not found: scripts/install-deps.sh web installs it")
+endif()
+
+# Recompresses the icons' PNGs losslessly: they are the largest files of a first visit after the
+# app itself.
+find_program(RONDA_OPTIPNG optipng)
+if(NOT RONDA_OPTIPNG)
+  message(WARNING "optipng not found: the icons stay as rsvg-convert writes them")
+  set(RONDA_OPTIPNG "")
 endif()
 
 set(RONDA_SITE ${CMAKE_BINARY_DIR}/site)
@@ -48,7 +56,7 @@ file(GLOB RONDA_WEB_INPUTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/*.svg ${CMAKE_SOURCE_DIR}/src/platform/web/shell/*)
 add_custom_command(OUTPUT ${RONDA_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DBUILD_JS=$<TARGET_FILE:ronda-web>
-          -DSITE=${RONDA_SITE} -DRSVG=${RONDA_RSVG}
+          -DSITE=${RONDA_SITE} -DRSVG=${RONDA_RSVG} -DOPTIPNG=${RONDA_OPTIPNG}
           -P ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
   DEPENDS ronda-web ${RONDA_WEB_INPUTS} ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
   COMMENT "Putting the site together in ${RONDA_SITE}")

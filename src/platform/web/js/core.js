@@ -5,10 +5,20 @@ var LibraryRondaCore = {
   $Ronda: {
     canvas: null,
     ctx: null,
+    // The canvas's size in units: always 360 wide, as tall as the space's aspect gives (never
+    // under 640). With the canvas element's CSS box it is the one mapping between canvas units
+    // and CSS pixels (toCanvas, and anything laid over the canvas, use these).
+    canvasW: 360,
+    canvasH: 640,
     dirty: true,
     ended: false,
     // Every concern adds its own console hooks here (window.ronda is built from it).
     hooks: {},
+    // Called after the viewport's size changes (a rotation, a resized window).
+    onDisplayChange: [],
+    displayChanged: function() {
+      Ronda.onDisplayChange.forEach(function(f) { f(); });
+    },
 
     str: function(ptr, len) {
       return len ? UTF8ToString(ptr, len) : '';
@@ -17,19 +27,41 @@ var LibraryRondaCore = {
       return 'rgb(' + r + ',' + g + ',' + b + ')';
     },
 
-    // The canvas fills as much of the viewport as a 360 x 640 portrait picture can, centred
-    // (the bars are the page's background), with a backing store at the device's pixel ratio
-    // so that text and art stay sharp on a phone.
+    // The space the page gives the canvas: its stage's box, which lies inside whatever padding
+    // the page keeps (safe areas), or the viewport when there is no stage.
+    space: function() {
+      var stage = Ronda.canvas.parentElement;
+      var w = stage ? stage.clientWidth : 0, h = stage ? stage.clientHeight : 0;
+      if (!(w > 0 && h > 0)) { w = window.innerWidth; h = window.innerHeight; }
+      return [Math.max(1, w), Math.max(1, h)];
+    },
+
+    // Where the stage lies in the viewport. The stage is the safe area, clear of a notch, the
+    // rounded corners and a home indicator (index.html pads the page by their insets), and
+    // the app is told it is the display, so that nothing it places hides under them.
+    stageOrigin: function() {
+      var stage = Ronda.canvas.parentElement;
+      if (!stage) return [0, 0];
+      var r = stage.getBoundingClientRect();
+      return [r.left, r.top];
+    },
+
+    // A portrait phone is filled edge to edge: the canvas is as tall as the space's aspect
+    // gives. A wider space gets the 360 x 640 picture centred, its sides in the page's own
+    // background (the app's paper). The backing store is at the device's pixel ratio, so text
+    // and art stay sharp on a phone. The app lays its screen out again for a new height
+    // before its next frame (web/main_loop.cpp).
     fit: function() {
-      var c = Ronda.canvas;
-      var box = Ronda.safeBox();
-      var vw = box.w, vh = box.h;
-      var scale = Math.min(vw / 360, vh / 640);
-      var cssW = Math.max(1, Math.floor(360 * scale)), cssH = Math.max(1, Math.floor(640 * scale));
+      var c = Ronda.canvas, sp = Ronda.space(), vw = sp[0], vh = sp[1];
+      var h = Math.max(640, Math.min(1440, Math.round(360 * vh / vw)));
+      var scale = Math.min(vw / 360, vh / h);
+      var cssW = Math.max(1, Math.min(vw, Math.round(360 * scale)));
+      var cssH = Math.max(1, Math.min(vh, Math.round(h * scale)));
       var dpr = window.devicePixelRatio || 1;
       var pw = Math.max(1, Math.round(cssW * dpr)), ph = Math.max(1, Math.round(cssH * dpr));
       c.style.width = cssW + 'px';
       c.style.height = cssH + 'px';
+      Ronda.canvasH = h;
       if (c.width !== pw || c.height !== ph) {
         c.width = pw;
         c.height = ph;
@@ -38,42 +70,27 @@ var LibraryRondaCore = {
       Ronda.dirty = true;
     },
 
-    // The part of the viewport clear of a phone's notch, rounded corners and home indicator:
-    // the page pads itself by the safe-area insets (index.html), so the body's content box
-    // is what the picture and the banner may use.
-    safeBox: function() {
-      var s = window.getComputedStyle(document.body);
-      var px = function(v) { return parseFloat(v) || 0; };
-      var left = px(s.paddingLeft), top = px(s.paddingTop);
-      return {x: left, y: top, w: Math.max(1, window.innerWidth - left - px(s.paddingRight)),
-              h: Math.max(1, window.innerHeight - top - px(s.paddingBottom))};
-    },
-
     setup: function() {
       if (Ronda.ctx) return;
       Ronda.canvas = document.getElementById('ronda-canvas');
       Ronda.ctx = Ronda.canvas.getContext('2d', {alpha: false});
       Ronda.fit();
       window.addEventListener('resize', Ronda.fit);
+      window.addEventListener('resize', Ronda.displayChanged);
       // A pixel ratio change (page zoom, another monitor) fires no resize everywhere.
-      // Safari before 14 has only the older addListener on a media query list.
       var watchRatio = function() {
         var q = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-        var changed = function() {
-          if (q.removeEventListener) q.removeEventListener('change', changed);
-          else q.removeListener(changed);
-          Ronda.fit();
-          watchRatio();
-        };
-        if (q.addEventListener) q.addEventListener('change', changed);
-        else if (q.addListener) q.addListener(changed);
+        var again = function() { Ronda.fit(); watchRatio(); };
+        if (q.addEventListener) q.addEventListener('change', again, {once: true});
+        else if (q.addListener) q.addListener(function once() { q.removeListener(once); again(); });
       };
       if (window.matchMedia) watchRatio();
     },
 
     toCanvas: function(e) {
       var r = Ronda.canvas.getBoundingClientRect();
-      return [(e.clientX - r.left) * 360 / r.width, (e.clientY - r.top) * 640 / r.height];
+      return [(e.clientX - r.left) * Ronda.canvasW / r.width,
+              (e.clientY - r.top) * Ronda.canvasH / r.height];
     },
 
     // For the browser tests and for anyone reproducing a report from the console.
@@ -82,6 +99,7 @@ var LibraryRondaCore = {
         state: function() { return UTF8ToString(_ronda_state()); },
         objects: function() { return UTF8ToString(_ronda_objects()); },
         ended: function() { return Ronda.ended; },
+        canvas: function() { return [Ronda.canvasW, Ronda.canvasH]; },
       };
       for (var k in Ronda.hooks) api[k] = Ronda.hooks[k];
       window.ronda = api;
@@ -93,16 +111,22 @@ var LibraryRondaCore = {
     return Ronda.dirty ? 1 : 0;
   },
 
-  // The display the app lays out for is the safe area, so nothing it places hides under
-  // the phone's edges.
+  ronda_js_canvas_height__deps: ['$Ronda'],
+  ronda_js_canvas_height: function() {
+    Ronda.setup();
+    return Ronda.canvasH;
+  },
+
   ronda_js_viewport_width__deps: ['$Ronda'],
   ronda_js_viewport_width: function() {
-    return Math.floor(Ronda.safeBox().w);
+    Ronda.setup();
+    return Ronda.space()[0];
   },
 
   ronda_js_viewport_height__deps: ['$Ronda'],
   ronda_js_viewport_height: function() {
-    return Math.floor(Ronda.safeBox().h);
+    Ronda.setup();
+    return Ronda.space()[1];
   },
 };
 

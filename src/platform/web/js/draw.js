@@ -5,7 +5,9 @@ var LibraryRondaDraw = {
   $RondaDraw__postset: 'RondaDraw.init();',
   $RondaDraw: {
     font: 0,
-    fonts: ['bold 20px sans-serif', '12px sans-serif'],
+    // 26 and 14 canvas units, as kFont0Size and kFont1Size.
+    fonts: ['bold 26px sans-serif', '14px sans-serif'],
+    sizes: [26, 14],
     metrics: [null, null],
     images: {},
     painted: 0,
@@ -26,7 +28,7 @@ var LibraryRondaDraw = {
       var m = RondaDraw.metrics[RondaDraw.font];
       if (!m) {
         var t = Ronda.ctx.measureText('ÁÑgjy');
-        var size = RondaDraw.font === 0 ? 20 : 12;
+        var size = RondaDraw.sizes[RondaDraw.font];
         var ascent = t.fontBoundingBoxAscent || size * 0.93;
         var descent = t.fontBoundingBoxDescent || size * 0.24;
         m = RondaDraw.metrics[RondaDraw.font] = {ascent: ascent, line: ascent + descent};
@@ -50,15 +52,16 @@ var LibraryRondaDraw = {
   ronda_js_begin: function(r, g, b) {
     Ronda.setup();
     var c = Ronda.canvas, ctx = Ronda.ctx;
-    ctx.setTransform(c.width / 360, 0, 0, c.height / 640, 0, 0);
+    ctx.setTransform(c.width / Ronda.canvasW, 0, 0, c.height / Ronda.canvasH, 0, 0);
     ctx.fillStyle = Ronda.css(r, g, b);
-    ctx.fillRect(0, 0, 360, 640);
+    ctx.fillRect(0, 0, Ronda.canvasW, Ronda.canvasH);
     ctx.textBaseline = 'alphabetic';
     Ronda.dirty = false;
   },
 
   ronda_js_font__deps: ['$RondaDraw'],
   ronda_js_font: function(font) {
+    Ronda.setup();  // the app measures text before its first paint
     RondaDraw.font = font === 0 ? 0 : 1;
     Ronda.ctx.font = RondaDraw.fonts[RondaDraw.font];
   },

@@ -1,32 +1,79 @@
-// The stored bytes (data.ini) in localStorage, one key per file.
+// The stored bytes (data.ini) in localStorage, one item per file. An item holds the bytes
+// in base64 after a marker, so any bytes at all come back exactly; an item without the
+// marker is read as the plain text older versions kept (one character per byte, or text
+// typed by hand, taken as UTF-8), so settings stored before are not lost.
 var LibraryRondaStorage = {
+  $RondaStorage: {
+    marker: 'b64:',
+    // The last item decoded by size(), which read() then copies out.
+    pending: null,
+
+    item: function(name, len) {
+      return 'ronda:' + UTF8ToString(name, len);
+    },
+    decode: function(v) {
+      var bin;
+      if (v.startsWith(RondaStorage.marker)) {
+        bin = atob(v.slice(RondaStorage.marker.length));  // throws on damaged text
+      } else {
+        for (var i = 0; i < v.length; i++)
+          if (v.charCodeAt(i) > 255) return new TextEncoder().encode(v);
+        bin = v;
+      }
+      var out = new Uint8Array(bin.length);
+      for (var k = 0; k < bin.length; k++) out[k] = bin.charCodeAt(k);
+      return out;
+    },
+    encode: function(ptr, size) {
+      var bin = '';
+      for (var i = 0; i < size; i += 8192)
+        bin += String.fromCharCode.apply(null, HEAPU8.subarray(ptr + i, ptr + Math.min(size, i + 8192)));
+      return RondaStorage.marker + btoa(bin);
+    },
+  },
+
+  // The size in bytes; -1: nothing stored; -2: the browser's storage cannot be used;
+  // -3: the stored item is damaged.
+  ronda_js_storage_size__deps: ['$RondaStorage'],
   ronda_js_storage_size: function(name, len) {
+    RondaStorage.pending = null;
+    var v;
     try {
-      var v = window.localStorage.getItem('ronda:' + UTF8ToString(name, len));
-      return v === null ? -1 : v.length;
+      v = window.localStorage.getItem(RondaStorage.item(name, len));
     } catch (e) {
-      return -1;  // storage disabled: read as nothing stored
+      return -2;
     }
+    if (v === null) return -1;
+    try {
+      RondaStorage.pending = RondaStorage.decode(v);
+    } catch (e) {
+      return -3;
+    }
+    return RondaStorage.pending.length;
   },
 
+  ronda_js_storage_read__deps: ['$RondaStorage'],
   ronda_js_storage_read: function(name, len, out, size) {
-    var v = '';
-    try {
-      v = window.localStorage.getItem('ronda:' + UTF8ToString(name, len)) || '';
-    } catch (e) {
-    }
-    for (var i = 0; i < size; i++) HEAPU8[out + i] = i < v.length ? v.charCodeAt(i) & 255 : 0;
+    var bytes = RondaStorage.pending || new Uint8Array(0);
+    HEAPU8.fill(0, out, out + size);
+    HEAPU8.set(bytes.subarray(0, size), out);
+    RondaStorage.pending = null;
   },
 
+  // 1 when stored; 0 when the browser refused (storage full, or turned off).
+  ronda_js_storage_write__deps: ['$RondaStorage'],
   ronda_js_storage_write: function(name, len, bytes, size) {
-    var v = '';
-    for (var i = 0; i < size; i++) v += String.fromCharCode(HEAPU8[bytes + i]);
     try {
-      window.localStorage.setItem('ronda:' + UTF8ToString(name, len), v);
+      window.localStorage.setItem(RondaStorage.item(name, len), RondaStorage.encode(bytes, size));
       return 1;
     } catch (e) {
       return 0;
     }
+  },
+
+  // What the store tells the player: a failure to read or save, once each.
+  ronda_js_storage_warn: function(ptr, len) {
+    console.error('Ronda: ' + UTF8ToString(ptr, len));
   },
 };
 
