@@ -46,7 +46,6 @@ class Driver:
             WebKit2.UserScriptInjectionTime.START, None, None))
         self.view = WebKit2.WebView(web_context=context, user_content_manager=content)
         settings = self.view.get_settings()
-        settings.set_enable_developer_extras(False)
         settings.set_enable_write_console_messages_to_stdout(True)
         self.window = Gtk.Window(title="ronda-webkit")
         self.window.set_decorated(False)
