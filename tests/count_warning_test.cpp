@@ -25,7 +25,9 @@ struct Round : Harness {
     std::optional<TextItem> count() {
         auto& c = obj("ocirculo");
         for (auto& t : texts())
-            if (t.font == Font::font0 && t.y > c.box.y && t.y < c.box.y + c.box.h) return t;
+            if (t.font == Font::font0 && t.y > c.box.y && t.y < c.box.y + c.box.h &&
+                t.x > c.box.x && t.x < c.box.x + c.box.w)
+                return t;
         return std::nullopt;
     }
     int mostrar() { return play::play_state(world())->mostrar; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct Harness {
         for (int k = 0; k < n && !world().ended(); ++k) {
             world().frame();
             for (Sound s : world().events().sounds) sounds.push_back({world().frame_number(), s});
+            if (after_frame) after_frame();
         }
     }
     Object& obj(std::string_view kind) {
@@ -101,6 +103,7 @@ struct Harness {
     Services svc;
     app::App app;
     std::vector<std::pair<long, Sound>> sounds;
+    std::function<void()> after_frame;  // runs after each frame that run() runs
 };
 
 }  // namespace ronda::testing

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "access/access.h"
 #include "app/app.h"
 #include "app/cli.h"
 #include "platform/file_storage.h"
@@ -59,6 +61,9 @@ std::string default_data_dir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The user's character set, so that X gets the window's title (accents, dashes) intact;
+    // numbers keep the C locale's format.
+    std::setlocale(LC_CTYPE, "");
     sdl::DesktopOptions opt;
     std::string data_dir, trace_path;
     std::optional<std::uint64_t> seed;
@@ -141,7 +146,14 @@ int main(int argc, char** argv) {
         app::App app(svc, trace.get());
         flush_trace();
         World& world = app.world();
-        sdl::Desktop::Hooks hooks{flush_trace, [&] { audio.open(); },
+        access::Narrator narrator;
+        auto after_frame = [&] {
+            flush_trace();
+            narrator.observe(world);
+            narrator.take_said();  // no accessibility bus to say them on (SDL has none)
+        };
+        sdl::Desktop::Hooks hooks{after_frame, [&] { audio.open(); },
+                                  [&]() -> const AccessView& { return narrator.view(); },
                                   [&](int w, int h) {
                                       display.resize(w, h);
                                       app.display_changed();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "access/access.h"
 #include "app/app.h"
 #include "platform/random.h"
 #include "platform/trace.h"
@@ -34,6 +35,9 @@ struct WebApp {
     std::unique_ptr<web::MainLoop> loop;
     bool awake = false;
     std::string reply;  // the last answer handed to the page; valid until the next call
+    access::Narrator narrator;
+    AccessView shown;  // what the page's mirror holds now
+    std::string shown_json;
 };
 
 WebApp* the_app = nullptr;
@@ -47,9 +51,33 @@ void keep_awake_while_counting(WebApp& a) {
     ronda_js_wake_lock(counting ? 1 : 0, a.app->globals().idioma);
 }
 
+// The mirror follows every frame, so no line is lost when several frames run at once, and
+// is sent to the page only when it changed.
+void speak(WebApp& a) {
+    a.narrator.observe(a.app->world());
+    for (const std::string& line : a.narrator.take_said()) ronda_js_say(line.data(), line.size());
+}
+
+void mirror(WebApp& a) {
+    std::string json = access::view_json(a.narrator.view());
+    if (json == a.shown_json) return;
+    a.shown_json = std::move(json);
+    a.shown = a.narrator.view();
+    ronda_js_access(a.shown_json.data(), a.shown_json.size());
+}
+
 }  // namespace
 
 extern "C" {
+
+// A press on the mirror's button for item `index` of the view the page holds: a quick tap on
+// that control, as a finger's.
+EMSCRIPTEN_KEEPALIVE void ronda_access_press(int index) {
+    if (!the_app || the_app->app->world().ended()) return;
+    const auto& items = the_app->shown.items;
+    if (index < 0 || static_cast<size_t>(index) >= items.size() || !items[index].control()) return;
+    press(the_app->app->world(), items[index]);
+}
 
 // kind: 0 down, 1 move, 2 up; x and y in canvas units.
 EMSCRIPTEN_KEEPALIVE void ronda_touch(int kind, float x, float y) {
@@ -102,8 +130,13 @@ int main() {
     a->app = std::make_unique<app::App>(a->services);
     a->app->world().set_metrics(&a->metrics);
     web::MainLoop::Hooks hooks;
-    hooks.after_tick = [a] { keep_awake_while_counting(*a); };
+    hooks.after_frame = [a] { speak(*a); };
+    hooks.after_tick = [a] {
+        keep_awake_while_counting(*a);
+        mirror(*a);
+    };
     hooks.ended = [a] {
+        ronda_js_access_end();
         if (a->awake) ronda_js_wake_lock(0, a->app->globals().idioma);
         a->awake = false;
         ronda_js_closing(a->app->globals().idioma);

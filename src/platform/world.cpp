@@ -74,6 +74,7 @@ void World::enter(std::string_view name) {
     if (!def) throw std::logic_error("unknown screen: " + std::string(name));
     objects_.clear();  // pending timers go with their objects
     screen_ = std::string(def->name);
+    ++entered_;
     if (trace_) trace_->screen(screen_);
     // Create every object first, then run the creation handlers, so a handler sees the
     // whole screen it stands on.
@@ -284,6 +285,7 @@ bool World::frame() {
 
 void World::draw() {
     draw_.items.clear();
+    drawn_entry_ = entered_;
     draw_.background = palette::paper;
     Canvas canvas(draw_);
     // Control images first, then the controllers' texts and icons over them.

@@ -160,6 +160,10 @@ class World {
     const DrawList& draw_list() const { return draw_; }
     const FrameEvents& events() const { return events_; }
     std::string_view screen_name() const { return screen_; }
+    long screens_entered() const { return entered_; }  // restarts count as entries too
+    // The entry whose picture the draw list holds: a frame that changes screens ends before
+    // drawing, so until the next frame the list still shows the screen that was left.
+    long drawn_entry() const { return drawn_entry_; }
     long frame_number() const { return frame_no_; }  // frames run so far
     bool ended() const { return ended_; }
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
@@ -182,6 +186,7 @@ class World {
     DrawList draw_;
     FrameEvents events_;
     long frame_no_ = 0;
+    long entered_ = 0, drawn_entry_ = 0;
     bool ended_ = false;
     float canvas_h_ = kMinCanvasHeight;
     const TextMetrics* metrics_ = &builtin_metrics();

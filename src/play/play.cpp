@@ -395,6 +395,10 @@ void register_play(Registry& reg) {
     }
 }
 
+std::string_view game_name(int juego) {
+    return game_text(juego).name;
+}
+
 std::optional<PlayState> play_state(World& w) {
     for (auto kind : kControllerKinds) {
         if (auto* c = static_cast<Controller*>(w.first(kind))) {
@@ -406,6 +410,8 @@ std::optional<PlayState> play_state(World& w) {
             s.mostrar = c->mostrar;
             s.tiempo = c->tiempo;
             s.timer = c->timer;
+            if (auto* circle = static_cast<Circle*>(w.first("ocirculo")))
+                s.started = circle->activo != 0;
             return s;
         }
     }

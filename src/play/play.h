@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/world.h"
@@ -21,7 +22,12 @@ struct PlayState {
     int mostrar = 0;
     double tiempo = 0;
     int timer = 0;
+    bool started = false;  // the circle has had its start press
 };
 std::optional<PlayState> play_state(World& w);
+
+// The game's name as the title band shows it (the same in both languages); empty for a code
+// that is no game.
+std::string_view game_name(int juego);
 
 }  // namespace ronda::play

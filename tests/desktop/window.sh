@@ -39,7 +39,7 @@ start_xvfb() {
 stop_xvfb() {
     if [ -n "${XVFB_PID:-}" ]; then
         kill $XVFB_PID 2>/dev/null
-        wait $XVFB_PID 2>/dev/null
+        wait $XVFB_PID 2>/dev/null || true
         XVFB_PID=
     fi
 }
@@ -51,8 +51,17 @@ start_app() {
     APP_PID=$!
     WID=
     local k
+    # SDL may replace the window it opened first when the renderer starts (another visual);
+    # once a frame is presented, the window showing it is the app's.
+    if [ -n "${APP_ERR:-}" ]; then
+        for k in $(seq 400); do
+            grep -q 'first frame presented' "$APP_ERR" 2>/dev/null && break
+            kill -0 $APP_PID 2>/dev/null || break
+            sleep 0.05
+        done
+    fi
     for k in $(seq 200); do
-        WID=$(xdotool search --pid $APP_PID --name '^Ronda$' 2>/dev/null | head -n1 || true)
+        WID=$(xdotool search --pid $APP_PID --name '^Ronda' 2>/dev/null | head -n1 || true)
         [ -n "$WID" ] && break
         kill -0 $APP_PID 2>/dev/null || break
         sleep 0.05

@@ -705,9 +705,12 @@ test('the banner follows the viewport: turned to landscape and back', async () =
   for (const [w, h, line] of [[844, 390, 'Moving banner: 524,340'], [390, 844, 'Moving banner: 70,794']]) {
     const before = moves().length;
     await page.setViewportSize({ width: w, height: h });
+    // A rotation may pass through sizes of its own (the page's zoom settles after it): each
+    // one places the banner again, and the last one places it for the new shape.
     const end = Date.now() + 2000;
-    while (moves().length === before && Date.now() < end) await page.waitForTimeout(20);
-    assert.equal(moves().at(-1), line);
+    while ((moves().length === before || moves().at(-1) !== line) && Date.now() < end)
+      await page.waitForTimeout(20);
+    assert.equal(moves().at(-1), line, moves().slice(before).join(' / '));
     assert.deepEqual(await banner.boundingBox(), { x: w - 320, y: h - 50, width: 320, height: 50 });
   }
   assert.equal(page.console.filter((l) => l === 'Add banner').length, 1, 'one banner');

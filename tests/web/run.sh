@@ -3,7 +3,7 @@
 # installs the browser drivers (Playwright's and Puppeteer's client libraries) from the lock
 # file when they are missing, and runs the tests, which serve the site on a free port of
 # 127.0.0.1 and stop the server at the end.
-# Usage: run.sh [TEST_FILE...]   (default: app.test.mjs)
+# Usage: run.sh [TEST_FILE...]   (default: app.test.mjs access.test.mjs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -23,4 +23,6 @@ if [ ! -f node_modules/playwright-core/package.json ] ||
   npm ci --no-audit --no-fund
 fi
 unset NODE_PATH  # the tests resolve playwright-core from node_modules only
-exec node --test "${@:-app.test.mjs}"
+# One file at a time: the timing tests must not share the machine with another browser.
+[ $# -gt 0 ] || set -- app.test.mjs access.test.mjs
+exec node --test --test-concurrency=1 "$@"

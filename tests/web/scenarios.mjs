@@ -486,14 +486,19 @@ export function scenarios(launch, expect) {
     });
   }
 
-  test('no zoom, scroll or bounce anywhere on the page', limit, async () => {
+  // manipulation: pans (of which there are none, nothing overflows) and pinches, which
+  // keep the page zoomable for those who need it larger; no double-tap zoom.
+  test('no double-tap zoom, scroll or bounce anywhere on the page; a pinch may zoom', limit, async () => {
     const app = await App.open(engine, web.origin());
     const css = await app.js(`
       const of = (el) => { const s = getComputedStyle(el);
         return [s.touchAction, s.overscrollBehaviorX, s.overscrollBehaviorY]; };
       return { html: of(document.documentElement), body: of(document.body),
                scrolls: document.scrollingElement.scrollHeight > innerHeight };`);
-    assert.deepEqual(css, { html: ['none', 'none', 'none'], body: ['none', 'none', 'none'], scrolls: false });
+    assert.deepEqual(css, { html: ['manipulation', 'none', 'none'], body: ['manipulation', 'none', 'none'],
+                            scrolls: false });
+    assert.doesNotMatch(await app.js(`return document.querySelector('meta[name=viewport]').content`),
+                        /user-scalable\s*=\s*(no|0)|maximum-scale/);
     await app.noErrors();
     await app.close();
   });

@@ -179,6 +179,7 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) toggle_fullscreen();
+            if (keys_.key(e.key, world)) repaint_ = true;
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -248,6 +249,7 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
 
 void Desktop::present(const DrawList& list) {
     painter_->paint(list, box_);
+    keys_.draw_ring(renderer_, box_);
     ads_.draw(renderer_, *fonts_);  // the ad layer lies over the app, as on a phone
     SDL_RenderPresent(renderer_);
     repaint_ = false;
@@ -258,6 +260,17 @@ void Desktop::present(const DrawList& list) {
                       .count();
         std::fprintf(stderr, "ronda: first frame presented after %lld ms\n",
                      static_cast<long long>(ms));
+    }
+}
+
+// No accessibility bus is there to tell (SDL 2.26 has none): the title names the screen, and
+// the keys reach every control.
+void Desktop::follow(const AccessView& view) {
+    if (keys_.follow(view)) repaint_ = true;
+    std::string title = view.title.empty() ? "Ronda" : "Ronda — " + view.title;
+    if (title != title_) {
+        title_ = std::move(title);
+        SDL_SetWindowTitle(window_, title_.c_str());
     }
 }
 
@@ -286,6 +299,7 @@ Desktop::End Desktop::run(World& world, const Hooks& hooks) {
     };
     // The first frame is due at once, so the window fills without waiting a frame's time.
     if (!one_frame()) return End::app;
+    if (hooks.access) follow(hooks.access());
     present(world.draw_list());
     shown = world.draw_list();
     if (hooks.after_first_present) hooks.after_first_present();
@@ -311,6 +325,7 @@ Desktop::End Desktop::run(World& world, const Hooks& hooks) {
         last = now;
         for (int k = 0; k < frames; ++k)
             if (!one_frame()) return End::app;
+        if (frames > 0 && hooks.access) follow(hooks.access());
         if (repaint_ || world.draw_list() != shown) {
             present(world.draw_list());
             shown = world.draw_list();

@@ -11,6 +11,7 @@
 
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/images.h"
+#include "platform/sdl/keyboard.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/services.h"
 #include "platform/world.h"
@@ -45,6 +46,8 @@ class Desktop {
     struct Hooks {
         std::function<void()> after_frame;          // after every frame
         std::function<void()> after_first_present;  // once the window shows the app
+        // The screen as the app describes it, for the keys and the window's title.
+        std::function<const AccessView&()> access;
         // The window's size in pixels changed (a resize, a rotation): width, height.
         std::function<void(int, int)> display_changed;
     };
@@ -59,6 +62,7 @@ class Desktop {
     void update_letterbox();
     void toggle_fullscreen();
     void set_icon();
+    void follow(const AccessView& view);
     // Output pixels of a point in window coordinates (they differ on high-DPI screens).
     std::pair<float, float> to_pixels(float wx, float wy) const;
     enum class Touch { down, move, up };
@@ -82,6 +86,8 @@ class Desktop {
     long long finger_ = 0;
     bool first_presented_ = false;
     const Hooks* hooks_ = nullptr;  // while run() runs
+    Keyboard keys_;
+    std::string title_;
 };
 
 }  // namespace ronda::sdl

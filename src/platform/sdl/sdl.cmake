@@ -11,6 +11,7 @@ add_executable(ronda
   ${RONDA_SDL_DIR}/font_lookup.cpp
   ${RONDA_SDL_DIR}/fonts.cpp
   ${RONDA_SDL_DIR}/images.cpp
+  ${RONDA_SDL_DIR}/keyboard.cpp
   ${RONDA_SDL_DIR}/painter.cpp
   ${RONDA_SDL_DIR}/services.cpp)
 target_link_libraries(ronda PRIVATE ronda_game PkgConfig::RONDA_SDL)

@@ -48,4 +48,9 @@ void ronda_js_listen();  // pointer events start reaching ronda_touch
 // Keep the screen awake while on is 1; idioma: the language of any notice about it.
 void ronda_js_wake_lock(int on, int idioma);
 void ronda_js_closing(int idioma);  // the app ended: the closing screen replaces the canvas
+
+// --- the mirror for screen readers and keyboards (access.js) ---
+void ronda_js_access(const char* json, std::size_t len);  // the view changed: access::view_json
+void ronda_js_say(const char* text, std::size_t len);     // one line for the live region
+void ronda_js_access_end();                               // the app ended
 }

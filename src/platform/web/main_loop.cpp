@@ -45,7 +45,10 @@ bool MainLoop::run_frames(int n) {
     if (const auto h = static_cast<float>(ronda_js_canvas_height()); h != world_.canvas_height())
         world_.set_canvas_height(h);
     bool alive = true;
-    for (int k = 0; k < n && alive; ++k) alive = world_.frame();
+    for (int k = 0; k < n && alive; ++k) {
+        alive = world_.frame();
+        if (hooks_.after_frame) hooks_.after_frame();
+    }
     audio_.flush();
     if (!alive && hooks_.ended) hooks_.ended();
     return alive;

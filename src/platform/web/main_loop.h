@@ -21,8 +21,9 @@ class MainLoop {
     static constexpr int kMaxCatchUp = kFramesPerSecond * 60 * 6;
 
     struct Hooks {
-        std::function<void()> after_tick;  // after the frames of one animation frame ran
-        std::function<void()> ended;       // the app ended; no frame runs after this
+        std::function<void()> after_frame;  // after every frame, before the next one runs
+        std::function<void()> after_tick;   // after the frames of one animation frame ran
+        std::function<void()> ended;        // the app ended; no frame runs after this
     };
 
     MainLoop(World& world, WebAudio& audio, Hooks hooks)

@@ -10,7 +10,7 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
 endif()
 
 # One JS library per concern of the page; core.js holds what they share.
-set(RONDA_WEB_LIBRARIES core draw input sound haptics storage wake page)
+set(RONDA_WEB_LIBRARIES core draw input sound haptics storage wake page access)
 set(RONDA_WEB_LIBRARY_FILES)
 set(RONDA_WEB_LIBRARY_FLAGS)
 foreach(lib ${RONDA_WEB_LIBRARIES})
@@ -36,7 +36,7 @@ target_link_options(ronda-web PRIVATE
   -sFILESYSTEM=0
   -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_ronda_touch,_ronda_state,_ronda_objects,_ronda_display_changed)
+  -sEXPORTED_FUNCTIONS=_main,_ronda_touch,_ronda_state,_ronda_objects,_ronda_display_changed,_ronda_access_press)
 
 find_program(RONDA_RSVG rsvg-convert)
 if(NOT RONDA_RSVG)

@@ -75,8 +75,8 @@ var LibraryRondaCore = {
       Ronda.canvas = document.getElementById('ronda-canvas');
       Ronda.ctx = Ronda.canvas.getContext('2d', {alpha: false});
       Ronda.fit();
-      window.addEventListener('resize', Ronda.fit);
-      window.addEventListener('resize', Ronda.displayChanged);
+      Ronda.seen = [window.innerWidth, window.innerHeight];
+      window.addEventListener('resize', Ronda.checkSize);
       // A pixel ratio change (page zoom, another monitor) fires no resize everywhere.
       var watchRatio = function() {
         var q = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
@@ -85,6 +85,17 @@ var LibraryRondaCore = {
         else if (q.addListener) q.addListener(function once() { q.removeListener(once); again(); });
       };
       if (window.matchMedia) watchRatio();
+    },
+
+    // A rotation can pass through passing sizes while the page's zoom settles, and the last
+    // step fires no resize event everywhere: so the frame loop asks too (canvas_height below).
+    checkSize: function() {
+      var w = window.innerWidth, h = window.innerHeight;
+      if (Ronda.seen && Ronda.seen[0] === w && Ronda.seen[1] === h) return;
+      Ronda.seen = [w, h];
+      Ronda.fit();
+      // Outside the frame that noticed it: the banner is placed again between frames.
+      setTimeout(Ronda.displayChanged, 0);
     },
 
     toCanvas: function(e) {
@@ -114,6 +125,7 @@ var LibraryRondaCore = {
   ronda_js_canvas_height__deps: ['$Ronda'],
   ronda_js_canvas_height: function() {
     Ronda.setup();
+    Ronda.checkSize();
     return Ronda.canvasH;
   },
 

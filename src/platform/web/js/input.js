@@ -64,8 +64,11 @@ var LibraryRondaInput = {
       };
       c.addEventListener('touchend', ended);
       c.addEventListener('touchcancel', ended);
-      // Nor does it know touch-action: none, so a pull outside the canvas would bounce the page.
-      document.addEventListener('touchmove', function(e) { e.preventDefault(); }, active);
+      // Nor overscroll-behavior, so a pull outside the canvas would bounce the page; a pinch
+      // (two fingers) still zooms it.
+      document.addEventListener('touchmove', function(e) {
+        if (e.touches.length === 1) e.preventDefault();
+      }, active);
       // The mouse, held past the canvas's edge, as pointer capture would.
       c.addEventListener('mousedown', function(e) {
         if (e.button === 0 && down('mouse', e)) e.preventDefault();

@@ -1,0 +1,79 @@
+// The built site served on a free port of 127.0.0.1 by Python's http.server, the system's
+// Chromium driven by Playwright, and the few helpers a test needs to read the app's state.
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '../..');
+export const build = process.env.RONDA_WEB_BUILD || path.join(root, 'build-web');
+export const site = path.join(build, 'site');
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {}
+  }
+  throw new Error('no Chromium on PATH; set CHROMIUM to its executable');
+}
+
+// { origin, browser, close() }
+export async function startSite() {
+  assert.ok(fs.existsSync(path.join(site, 'sw.js')), `a built site in ${site}`);
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                   '--directory', site], { stdio: ['ignore', 'pipe', 'ignore'] });
+  const origin = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/port (\d+)/);
+      if (m) resolve(`http://127.0.0.1:${m[1]}`);
+    });
+    server.on('exit', (code) => reject(new Error(`http.server exited with ${code}: ${out}`)));
+  });
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync', '--no-first-run', '--disable-quic'],
+  });
+  return {
+    origin,
+    browser,
+    close: async () => {
+      await browser.close();
+      server.kill();
+    },
+  };
+}
+
+// A page of a fresh context on the start screen's first frame, its errors collected.
+export async function openApp(ctx, origin) {
+  const page = await ctx.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(origin + '/');
+  await page.waitForFunction(
+    () => window.ronda && performance.getEntriesByName('ronda-first-frame').length);
+  return page;
+}
+
+export const state = async (page) => JSON.parse(await page.evaluate(() => ronda.state()));
+
+export async function until(page, what, pred, timeout = 3000) {
+  const end = Date.now() + timeout;
+  let s;
+  for (;;) {
+    s = await state(page);
+    if (pred(s)) return s;
+    if (Date.now() > end) {
+      const { screen, n, mostrar, tiempo, timer } = s;
+      assert.fail(`${what}: still ${JSON.stringify({ screen, n, mostrar, tiempo, timer })}`);
+    }
+    await page.waitForTimeout(20);
+  }
+}
