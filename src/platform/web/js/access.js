@@ -197,10 +197,12 @@ var LibraryRondaAccess = {
     },
 
     // A screen reader's activation. The click that follows a finger or a mouse on a button
-    // is not one: the canvas has had that touch already.
+    // is not one: the canvas has had that touch already. It may land on another button: when
+    // the touch changed the screen before it lifted, the new screen's control under the
+    // finger gets the click.
     click: function(e) {
-      var A = RondaAccess, b = e.currentTarget;
-      if (A.pointer && A.pointer.button === b && performance.now() - A.pointer.t < 2000) {
+      var A = RondaAccess;
+      if (A.pointer && performance.now() - A.pointer.t < 2000) {
         A.pointer = null;
         return;
       }
