@@ -199,6 +199,32 @@ test('each button lies over its control, at any window size; a pointer over cont
   await ctx.close();
 });
 
+test('a touch that changes the screen before it lifts presses nothing on the new one', async () => {
+  const ctx = await site.browser.newContext(phone);
+  const page = await openApp(ctx, site.origin);
+  await mirrored(page, 'inicio');
+  await tapKind(page, 'oesp');
+  await mirrored(page, 'menu2');
+  const b = await page.locator(button('obotonjugar')).boundingBox();
+  const at = { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+  const fire = (type) => page.evaluate(([type, at]) => {
+    const el = document.elementFromPoint(at.x, at.y);
+    const init = { bubbles: true, cancelable: true, clientX: at.x, clientY: at.y, pointerId: 9,
+                   pointerType: 'touch', isPrimary: true };
+    el.dispatchEvent(type === 'click' ? new MouseEvent('click', init) : new PointerEvent(type, init));
+    return el.dataset.kind || el.tagName;
+  }, [type, at]);
+  assert.equal(await fire('pointerdown'), 'obotonjugar');
+  await mirrored(page, 'menu');
+  // The finger lifts over the game menu's control that now lies where the play button was.
+  const under = await fire('pointerup');
+  assert.ok(await page.locator(button(under)).count(), `a control of the game menu under the finger: ${under}`);
+  await fire('click');
+  await page.waitForTimeout(400);
+  assert.equal((await state(page)).screen, 'menu', 'the lift pressed nothing');
+  await ctx.close();
+});
+
 test('axe finds nothing on any screen in either language; the page may be zoomed', async () => {
   const viewport = await (async () => {
     const ctx = await site.browser.newContext(phone);

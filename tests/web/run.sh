@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The browser tests: builds the web app with Emscripten into build-web/ (or $RONDA_WEB_BUILD),
-# installs Playwright's client library from the lock file when it is missing, and runs the
-# tests, which serve the site on a free port of 127.0.0.1 and stop the server at the end.
+# installs the browser drivers (Playwright's and Puppeteer's client libraries) from the lock
+# file when they are missing, and runs the tests, which serve the site on a free port of
+# 127.0.0.1 and stop the server at the end.
+# Usage: run.sh [TEST_FILE...]   (default: app.test.mjs access.test.mjs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -16,9 +18,11 @@ cmake --build "$build" -j"$(nproc)"
 
 cd "$here"
 if [ ! -f node_modules/playwright-core/package.json ] ||
+   [ ! -f node_modules/puppeteer-core/package.json ] ||
    [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund
 fi
 unset NODE_PATH  # the tests resolve playwright-core from node_modules only
 # One file at a time: the timing tests must not share the machine with another browser.
-exec node --test --test-concurrency=1 app.test.mjs access.test.mjs
+[ $# -gt 0 ] || set -- app.test.mjs access.test.mjs
+exec node --test --test-concurrency=1 "$@"

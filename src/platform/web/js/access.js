@@ -72,6 +72,8 @@ var LibraryRondaAccess = {
         A.pointer = {button: e.target.closest ? e.target.closest('button') : null,
                      t: performance.now()};
         e.preventDefault();  // no focus from a finger or a mouse: Space stays the circle's
+      } else if (e.type === 'pointerup' && A.pointer) {
+        A.pointer.up = performance.now();
       }
       if (window.PointerEvent) Ronda.canvas.dispatchEvent(new PointerEvent(e.type, e));
     },
@@ -197,10 +199,12 @@ var LibraryRondaAccess = {
     },
 
     // A screen reader's activation. The click that follows a finger or a mouse on a button
-    // is not one: the canvas has had that touch already.
+    // is not one: the canvas has had that touch already. It may land on another button, right
+    // after the lift: when the touch changed the screen before it lifted, the new screen's
+    // control under the finger gets the click.
     click: function(e) {
-      var A = RondaAccess, b = e.currentTarget;
-      if (A.pointer && A.pointer.button === b && performance.now() - A.pointer.t < 2000) {
+      var A = RondaAccess, b = e.currentTarget, p = A.pointer, now = performance.now();
+      if (p && (p.button === b ? now - p.t < 2000 : p.up !== undefined && now - p.up < 100)) {
         A.pointer = null;
         return;
       }

@@ -36,6 +36,16 @@ var LibraryRondaCore = {
       return [Math.max(1, w), Math.max(1, h)];
     },
 
+    // Where the stage lies in the viewport. The stage is the safe area, clear of a notch, the
+    // rounded corners and a home indicator (index.html pads the page by their insets), and
+    // the app is told it is the display, so that nothing it places hides under them.
+    stageOrigin: function() {
+      var stage = Ronda.canvas.parentElement;
+      if (!stage) return [0, 0];
+      var r = stage.getBoundingClientRect();
+      return [r.left, r.top];
+    },
+
     // A portrait phone is filled edge to edge: the canvas is as tall as the space's aspect
     // gives. A wider space gets the 360 x 640 picture centred, its sides in the page's own
     // background (the app's paper). The backing store is at the device's pixel ratio, so text
@@ -119,12 +129,16 @@ var LibraryRondaCore = {
     return Ronda.canvasH;
   },
 
+  ronda_js_viewport_width__deps: ['$Ronda'],
   ronda_js_viewport_width: function() {
-    return window.innerWidth;
+    Ronda.setup();
+    return Ronda.space()[0];
   },
 
+  ronda_js_viewport_height__deps: ['$Ronda'],
   ronda_js_viewport_height: function() {
-    return window.innerHeight;
+    Ronda.setup();
+    return Ronda.space()[1];
   },
 };
 

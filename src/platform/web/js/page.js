@@ -35,11 +35,15 @@ var LibraryRondaPage = {
     el.style.height = h + 'px';
   },
 
+  ronda_js_banner_move__deps: ['$Ronda'],
   ronda_js_banner_move: function(x, y) {
     var el = document.getElementById('ronda-banner');
     if (!el) return;
-    el.style.left = x + 'px';
-    el.style.top = y + 'px';
+    // The app places it on the stage (the display it was told of, the safe area); the
+    // page's origin is the viewport's corner, under the notch.
+    var at = Ronda.stageOrigin();
+    el.style.left = (at[0] + x) + 'px';
+    el.style.top = (at[1] + y) + 'px';
     el.hidden = false;
   },
 

@@ -29,8 +29,9 @@ var LibraryRondaWake = {
       document.addEventListener('visibilitychange', RondaWake.request);
       // Browsers start media only from a user's touch: every touch may have to start it. A
       // finger's touch counts as the user's from its lift on, so both ends of it try.
-      document.addEventListener('pointerdown', RondaWake.touch, true);
-      document.addEventListener('pointerup', RondaWake.touch, true);
+      // Safari before 13 has touch events only.
+      var ends = window.PointerEvent ? ['pointerdown', 'pointerup'] : ['touchstart', 'touchend'];
+      ends.forEach(function(type) { document.addEventListener(type, RondaWake.touch, true); });
     },
 
     refused: false,
