@@ -188,7 +188,12 @@ class App {
   }
 
   async tap(kind) {
-    const p = await this.centre(kind);
+    // A screen just entered may not have drawn its first frame yet: wait for the control.
+    let p = await this.centre(kind);
+    for (const end = Date.now() + 3000; !p && Date.now() < end;) {
+      await new Promise((r) => setTimeout(r, 50));
+      p = await this.centre(kind);
+    }
     assert.ok(p, `${kind} on the screen`);
     await this.page.tap(p.x, p.y);
   }
