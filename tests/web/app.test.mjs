@@ -631,18 +631,22 @@ test('where neither a wake lock nor the video works, one small notice says so, o
   const notice = page.locator('#ronda-notice');
   await notice.waitFor({ state: 'visible' });
   assert.match(await notice.textContent(), /pantalla/, 'in Spanish, the language chosen');
-  // Off the play area: neither over the circle nor over the word box.
+  // Off the play area: over no control and no box of the screen (the circle, the word box, the
+  // score buttons), and not over the banner.
   const box = await notice.boundingBox();
-  for (const kind of ['ocirculo', 'orecuadrob']) {
-    const r = await page.evaluate((kind) => {
-      const o = JSON.parse(ronda.objects()).find((o) => o.kind === kind);
-      const c = document.getElementById('ronda-canvas').getBoundingClientRect();
-      const k = c.width / 360;
-      return { x: c.left + o.x * k, y: c.top + o.y * k, w: o.w * k, h: o.h * k };
-    }, kind);
+  const boxes = await page.evaluate(() => {
+    const c = document.getElementById('ronda-canvas').getBoundingClientRect();
+    const k = c.width / 360;
+    return JSON.parse(ronda.objects()).filter((o) => o.visible && o.w > 0 && o.h > 0).map((o) => (
+      { kind: o.kind, x: c.left + o.x * k, y: c.top + o.y * k, w: o.w * k, h: o.h * k }));
+  });
+  const b = await page.locator('#ronda-banner').boundingBox();
+  boxes.push({ kind: 'banner', x: b.x, y: b.y, w: b.width, h: b.height });
+  assert.ok(boxes.some((r) => r.kind === 'oe2mas'), 'the score buttons are among the boxes');
+  for (const r of boxes) {
     const apart = box.x + box.width <= r.x || r.x + r.w <= box.x ||
                   box.y + box.height <= r.y || r.y + r.h <= box.y;
-    assert.ok(apart, `the notice ${JSON.stringify(box)} is clear of ${kind} ${JSON.stringify(r)}`);
+    assert.ok(apart, `the notice ${JSON.stringify(box)} is clear of ${r.kind} ${JSON.stringify(r)}`);
   }
   await shot(page, 'web-wake-notice.png');
   await notice.click();  // a tap puts it away

@@ -189,6 +189,31 @@ var LibraryRondaWake = {
       }
     },
 
+    // Into the tallest band of the picture that no control, no text box and not the banner
+    // crosses, so that the notice hides nothing a player needs; where no band is tall enough it
+    // stays along the top edge, as the page's style puts it.
+    placeNotice: function(el) {
+      var c = Ronda.canvas.getBoundingClientRect(), k = c.height / Ronda.canvasH;
+      var spans = [];
+      JSON.parse(UTF8ToString(_ronda_objects())).forEach(function(o) {
+        if (o.visible && o.w > 0 && o.h > 0) spans.push([c.top + o.y * k, c.top + (o.y + o.h) * k]);
+      });
+      var banner = document.getElementById('ronda-banner');
+      if (banner && !banner.hidden) {
+        var b = banner.getBoundingClientRect();
+        spans.push([b.top, b.bottom]);
+      }
+      spans.sort(function(a, b) { return a[0] - b[0]; });
+      var best = null, from = c.top;
+      spans.concat([[c.bottom, c.bottom]]).forEach(function(sp) {
+        if (sp[0] - from > (best ? best[1] - best[0] : 0)) best = [from, sp[0]];
+        from = Math.max(from, sp[1]);
+      });
+      var h = el.getBoundingClientRect().height;
+      if (best && best[1] - best[0] >= h + 4)
+        el.style.top = Math.round(best[0] + (best[1] - best[0] - h) / 2) + 'px';
+    },
+
     // Once per page: the screen may go dark during a round here.
     notice: function() {
       var w = RondaWake;
@@ -200,6 +225,7 @@ var LibraryRondaWake = {
           'This browser cannot keep the screen on: it may go dark during a round.' :
           'Este navegador no puede mantener la pantalla encendida: puede apagarse en una ronda.';
       el.hidden = false;
+      w.placeNotice(el);
       var hide = function() { el.hidden = true; };
       el.addEventListener('click', hide, {once: true});
       setTimeout(hide, 10000);
