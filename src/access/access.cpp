@@ -283,12 +283,11 @@ void Narrator::observe(World& w) {
             say(words(g, "@score", {std::to_string(k + 1), std::to_string(g.e[k])}));
     e_ = g.e;
 
-    if (w.screen_name() == "settings") {
-        double t = settings::read_round_time(w.services().storage);
-        if (!fresh && t != round_time_)
-            say(words(g, "@round_time", {seconds(g, format_decimal(t))}));
-        round_time_ = t;
-    }
+    // What the settings screen drew, not the file again: a change is one the players saw.
+    const std::optional<double> t = settings::shown_round_time(w);
+    if (!fresh && t && round_time_ && *t != *round_time_)
+        say(words(g, "@round_time", {seconds(g, format_decimal(*t))}));
+    round_time_ = t;
 
     if (fresh || w.drawn_entry() == w.screens_entered()) view_ = describe(w);
 }

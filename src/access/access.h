@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ class Narrator {
     bool seen_ = false;
     long entry_ = 0;
     int mostrar_ = 0, n_ = 0;
-    double tiempo_ = 0, round_time_ = 0;
+    double tiempo_ = 0;
+    std::optional<double> round_time_;
     std::array<long, 6> e_{};
 };
 

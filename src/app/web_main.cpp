@@ -37,7 +37,6 @@ struct WebApp {
     std::string reply;  // the last answer handed to the page; valid until the next call
     access::Narrator narrator;
     AccessView shown;  // what the page's mirror holds now
-    std::string shown_json;
 };
 
 WebApp* the_app = nullptr;
@@ -59,11 +58,10 @@ void speak(WebApp& a) {
 }
 
 void mirror(WebApp& a) {
-    std::string json = access::view_json(a.narrator.view());
-    if (json == a.shown_json) return;
-    a.shown_json = std::move(json);
+    if (a.narrator.view() == a.shown) return;
     a.shown = a.narrator.view();
-    ronda_js_access(a.shown_json.data(), a.shown_json.size());
+    const std::string json = access::view_json(a.shown);
+    ronda_js_access(json.data(), json.size());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct AccessItem {
     Rect box;          // a text's box is one line high at its anchor; its width is unknown (0)
     AccessKey key = AccessKey::none;
     bool control() const { return !kind.empty(); }
+    friend bool operator==(const AccessItem&, const AccessItem&) = default;
 };
 
 struct AccessView {
@@ -33,6 +34,7 @@ struct AccessView {
     long entry = 0;                 // counts screens entered, restarts included
     float canvas_h = 0;             // the canvas's height in units; its width is kCanvasWidth
     std::vector<AccessItem> items;  // reading order: rows top to bottom, each left to right
+    friend bool operator==(const AccessView&, const AccessView&) = default;
 };
 
 // A touch on a control, down in the next frame and up in the one after: what a finger's

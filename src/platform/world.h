@@ -29,6 +29,7 @@ struct Rect {
     }
     float cx() const { return x + w / 2; }
     float cy() const { return y + h / 2; }
+    friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // A polyline relative to the object's start; the object walks it and starts over at the end.

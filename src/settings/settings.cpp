@@ -227,6 +227,7 @@ class ExtraSettings : public Object {
         if (title) c.text(kTitleX - 1, title_y - 1, title);
 
         tiempo = read_round_time(storage);
+        shown_ = tiempo;
         c.image("sreloj", kClockX, value_y + kValueTop - kClock / 2, kClock, kClock);
         c.set_color(palette::ink);
         c.text(kValueX, value_y, format_decimal(tiempo));
@@ -238,13 +239,21 @@ class ExtraSettings : public Object {
         }
     }
 
+    std::optional<double> shown() const { return shown_; }
+
   private:
+    std::optional<double> shown_;  // the round time the last frame showed
     // The value's capitals stand level with the clock's middle.
     static constexpr float kTitleX = 180, kTitleY = 56, kValueX = 236, kValueY = 146;
     static constexpr float kClockX = 70, kClock = 100, kValueTop = 0.6f * kFont0Size;
 };
 
 }  // namespace
+
+std::optional<double> shown_round_time(World& w) {
+    auto* c = static_cast<ExtraSettings*>(w.first("extrasettings"));
+    return c ? c->shown() : std::nullopt;
+}
 
 void register_settings(Registry& reg) {
     reg.add_kind("extrasettings", [] { return std::make_unique<ExtraSettings>(); });

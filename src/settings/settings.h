@@ -36,6 +36,10 @@ bool write_round_time(Storage& storage, double seconds);
 // copies of the app pressing at once lose no change; within the bounds only.
 bool step_round_time(Storage& storage, double delta);
 
+// The round time the settings screen showed in its last drawn frame; none off that screen
+// or before its first frame. Lets a platform tell of a change without reading the file again.
+std::optional<double> shown_round_time(World& w);
+
 void register_settings(Registry& reg);
 
 }  // namespace ronda::settings

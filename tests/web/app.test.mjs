@@ -4,17 +4,13 @@
 // state line), touches go to controls by name at the boxes the app reports.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { root, build, site, findChromium, state, until } from './site.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '../..');
-const build = process.env.RONDA_WEB_BUILD || path.join(root, 'build-web');
-const site = path.join(build, 'site');
 const shots = path.join(root, 'docs/screenshots');
 
 const phone = {
@@ -28,16 +24,6 @@ const phone = {
 
 let server, origin, browser;
 const served = [];  // request paths in the order the server answered them
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {}
-  }
-  throw new Error('no Chromium on PATH; set CHROMIUM to its executable');
-}
 
 function buildSetting(name) {
   const cache = fs.readFileSync(path.join(build, 'CMakeCache.txt'), 'utf8');
@@ -95,22 +81,6 @@ async function openApp(ctx) {
   await page.goto(origin + '/');
   await started(page);
   return page;
-}
-
-const state = async (page) => JSON.parse(await page.evaluate(() => ronda.state()));
-
-async function until(page, what, pred, timeout = 3000) {
-  const end = Date.now() + timeout;
-  let s;
-  for (;;) {
-    s = await state(page);
-    if (pred(s)) return s;
-    if (Date.now() > end) {
-      const { screen, n, mostrar, tiempo, timer } = s;
-      assert.fail(`${what}: still ${JSON.stringify({ screen, n, mostrar, tiempo, timer })}`);
-    }
-    await page.waitForTimeout(20);
-  }
 }
 
 // The page point at the centre of the named control.

@@ -12,7 +12,7 @@ export const root = path.resolve(here, '../..');
 export const build = process.env.RONDA_WEB_BUILD || path.join(root, 'build-web');
 export const site = path.join(build, 'site');
 
-function findChromium() {
+export function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
     try {
