@@ -255,14 +255,17 @@ std::vector<std::string> check_words(std::span<const std::string> lines, const W
 
 // --- topic and film-title banks ---
 
+// Each bank's own characters: its letters beyond a to z and A to Z, its digits, its apostrophe
+// sign and its punctuation. Anything else, though Latin-1 and shown by the fonts, is refused
+// (a "ü" in a Spanish title, an "é" in an English one).
 ListRules topic_rules(Lang lang) {
-    if (lang == Lang::es) return {lang, 561, 25, 15, 270, false};
-    return {lang, 438, 27, 14, 270, false};
+    if (lang == Lang::es) return {lang, 561, 25, 15, 270, U"ÁÉÍÓÚÑó0123456789´.-/"};
+    return {lang, 438, 27, 14, 270, U"âé0123456789´.-/&"};
 }
 
 ListRules title_rules(Lang lang) {
-    if (lang == Lang::es) return {lang, 614, 50, 15, 270, false};
-    return {lang, 617, 58, 14, 270, true};
+    if (lang == Lang::es) return {lang, 614, 50, 15, 270, U"áéíóúñÁÚ0123456789,:.¿?¡!&-"};
+    return {lang, 617, 58, 14, 270, U"0123456789½´`.:,-&!?"};
 }
 
 std::vector<int> list_key(std::string_view s) {
@@ -321,14 +324,16 @@ std::optional<std::string> forbidden(char32_t c, const ListRules& rules) {
         case 0x203A:
             return "typographic quote " + show_char(c) + " not allowed";
         case '`':
-            if (rules.grave_accent) return std::nullopt;
+            if (rules.allowed.find(c) != std::u32string_view::npos) return std::nullopt;
             return "grave accent \"`\" (U+0060) not allowed here, write \"´\" (U+00B4)";
         default:
             break;
     }
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return "control character " + show_char(c);
     if (c > 0xFF) return "character " + show_char(c) + " is outside Latin-1";
-    return std::nullopt;
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ';
+    if (plain || rules.allowed.find(c) != std::u32string_view::npos) return std::nullopt;
+    return "character " + show_char(c) + " is not among this bank's characters";
 }
 
 // ¿ ... ? and ¡ ... ! in Spanish: every closing mark has its opening one before it.
@@ -762,7 +767,8 @@ std::string series_key(std::string_view title) {
 }
 
 std::vector<std::string> check_franchises(std::span<const std::string> lines,
-                                          std::span<const Listed> series) {
+                                          std::span<const Listed> series,
+                                          std::span<const Listed> universes) {
     // Distinct titles: a title held twice, or with a blank at an end, counts once.
     std::vector<size_t> first;  // line of each distinct title
     std::map<std::string, size_t> distinct;
@@ -802,6 +808,12 @@ std::vector<std::string> check_franchises(std::span<const std::string> lines,
     for (const auto& [key, titles] : by_key)
         if (titles.size() > 1)
             for (size_t t : titles) links.emplace_back(t, node("\"" + key + "\""));
+    for (const Listed& u : universes) {
+        std::vector<std::string> name = tokens(u.text);
+        for (size_t t = 0; t < n; ++t)
+            if (holds(words[t], name))
+                links.emplace_back(t, node(u.note.empty() ? u.text : u.note));
+    }
 
     Groups g(n + label_of.size());
     for (auto [t, label] : links) g.join(t, label);
@@ -815,6 +827,218 @@ std::vector<std::string> check_franchises(std::span<const std::string> lines,
             if (g.root(n + k) == root) names += (names.empty() ? "" : " / ") + label_of[k];
         out.push_back("series " + names + ": " + std::to_string(at.size()) + " titles, more than " +
                       std::to_string(kMaxPerSeries) + ": " + members(lines, at));
+    }
+    return out;
+}
+
+namespace {
+
+bool number_word(std::string_view w) {
+    static constexpr std::string_view kWords[] = {
+        "dos",  "tres",  "cuatro", "cinco", "seis", "siete",  "ocho",   "nueve",
+        "diez", "once",  "doce",   "trece", "two",  "three",  "four",   "five",
+        "six",  "seven", "eight",  "nine",  "ten",  "eleven", "twelve", "thirteen"};
+    return sequel_number(w) ||
+           std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+bool part_word(std::string_view w) {
+    static constexpr std::string_view kWords[] = {
+        "part", "parte", "chapter", "capitulo", "volume", "volumen", "vol", "episode", "episodio"};
+    return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+// Words that, put after a title, name its sequel.
+bool sequel_word(std::string_view w) {
+    static constexpr std::string_view kWords[] = {
+        "returns",       "rises",  "reloaded", "revolutions", "resurrection",
+        "resurrections", "reborn", "begins",   "forever",     "vuelve",
+        "regresa",       "renace", "resurge",  "contraataca"};
+    return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+// Drops a number at the end, with the "Part" or "Capítulo" before it; true if there was one.
+bool drop_number(std::vector<std::string>& w) {
+    if (w.size() < 2 || !number_word(w.back())) return false;
+    w.pop_back();
+    if (w.size() >= 2 && part_word(w.back())) w.pop_back();
+    return true;
+}
+
+// Where a subtitle starts: after a colon, a comma and blank, a dash between blanks, or a full
+// stop and blank that ends a number or a word (not an abbreviation such as "Mr." or "P.D.").
+// Returns the end of the head and the start of the subtitle, or nullopt.
+std::optional<std::pair<size_t, size_t>> subtitle_at(std::string_view t) {
+    for (size_t k = 0; k < t.size(); ++k) {
+        if (t[k] == ':') return std::pair{k, k + 1};
+        if (t.compare(k, 2, ", ") == 0) return std::pair{k, k + 2};
+        if (t.compare(k, 3, " - ") == 0) return std::pair{k, k + 3};
+        if (t.compare(k, 2, ". ") == 0 && k > 0 && t[k - 1] != '.' && t[k - 1] != ' ') {
+            std::vector<std::string> before = tokens(t.substr(0, k));
+            if (before.empty()) continue;
+            const std::string& last = before.back();
+            bool digits =
+                std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (digits || last.size() >= 4) return std::pair{k, k + 2};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string charade_key(std::string_view title) {
+    title = trim(title);
+    if (auto at = subtitle_at(title)) {
+        std::vector<std::string> head = tokens(title.substr(0, at->first));
+        std::string_view sub = trim(title.substr(at->second));
+        std::vector<std::string> sub_words = tokens(sub);
+        drop_number(head);
+        // "Volumen 1", "Parte dos": a number after the colon, the same charade.
+        bool numbered =
+            !sub_words.empty() && number_word(sub_words.back()) &&
+            (sub_words.size() == 1 || (sub_words.size() == 2 && part_word(sub_words[0])));
+        bool short_sub = static_cast<int>(words_of(sub).size()) <= kMaxSubtitleWords;
+        if (!head.empty() && (numbered || short_sub)) return joined(head);
+        return joined(tokens(title));
+    }
+    std::vector<std::string> w = tokens(title);
+    if (!drop_number(w) && w.size() >= 2 && sequel_word(w.back())) w.pop_back();
+    return joined(w);
+}
+
+std::vector<std::string> check_sequels(std::span<const std::string> lines,
+                                       std::span<const Listed> kept) {
+    std::vector<std::string> alone;
+    for (const Listed& k : kept) alone.push_back(folded_case(k.text));
+    std::map<std::string, bool> distinct;
+    std::map<std::string, std::vector<size_t>> by_key;  // in the bank's order
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto d = decode(lines[i]);
+        if (!distinct.emplace(d ? bare(*d) : lines[i], true).second) continue;
+        if (std::find(alone.begin(), alone.end(), folded_case(lines[i])) != alone.end()) continue;
+        std::string key = charade_key(lines[i]);
+        auto& at = by_key[key];
+        if (at.empty()) keys.push_back(key);
+        at.push_back(i);
+    }
+    std::vector<std::string> out;
+    for (const std::string& key : keys) {
+        const std::vector<size_t>& at = by_key[key];
+        if (at.size() < 2) continue;
+        // The title itself, where the bank holds it, is the one the others repeat.
+        size_t first = at[0];
+        for (size_t i : at)
+            if (joined(tokens(lines[i])) == key) {
+                first = i;
+                break;
+            }
+        for (size_t i : at)
+            if (i != first)
+                out.push_back(entry(i, lines[i]) + ": the same charade as " +
+                              entry(first, lines[first]) +
+                              " (the same title with a number, a part, a short subtitle or a "
+                              "sequel word)");
+    }
+    return out;
+}
+
+namespace {
+
+// The vowels without their acute accent, as a Spanish plural writes "camión": "camiones".
+std::string without_acute(std::string_view s) {
+    auto d = decode(s);
+    if (!d) return std::string(s);
+    for (char32_t& c : *d)
+        if (c == 0xE1 || c == 0xE9 || c == 0xED || c == 0xF3 || c == 0xFA) c = fold(c);
+    return encode(*d);
+}
+
+// An entry equal to `form`, or to `form` with a plural ending.
+bool is_form(const std::string& entry_folded, const std::string& form) {
+    return entry_folded == form || entry_folded == form + "s" || entry_folded == form + "es" ||
+           entry_folded == without_acute(form) + "es";
+}
+
+std::vector<std::string> split_group(std::string_view text) {
+    std::vector<std::string> out;
+    size_t p = 0;
+    while (p <= text.size()) {
+        size_t q = text.find(',', p);
+        if (q == std::string_view::npos) q = text.size();
+        std::string_view m = trim(text.substr(p, q - p));
+        if (!m.empty()) out.push_back(folded_case(m));
+        p = q + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> check_abstract(std::span<const std::string> lines,
+                                        std::span<const Listed> abstract) {
+    std::map<std::string, const Listed*> forms, endings;
+    std::vector<std::string> kept;
+    for (const Listed& a : abstract) {
+        std::string f = folded_case(a.text);
+        if (f.size() > 1 && f[0] == '-')
+            endings.emplace(f.substr(1), &a);
+        else if (f.size() > 1 && f[0] == '=')
+            kept.push_back(f.substr(1));
+        else
+            forms.emplace(f, &a);
+    }
+    auto kind = [](const Listed& item) {
+        return item.note.empty() ? std::string("an abstract word") : item.note;
+    };
+    std::vector<std::string> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string f = folded_case(lines[i]);
+        const Listed* word = nullptr;
+        for (const auto& [form, item] : forms)
+            if (is_form(f, form)) {
+                word = item;
+                break;
+            }
+        if (word) {
+            out.push_back(entry(i, lines[i]) + ": cannot be drawn, \"" + word->text + "\" is " +
+                          kind(*word));
+            continue;
+        }
+        if (std::find(kept.begin(), kept.end(), f) != kept.end()) continue;
+        for (const auto& [end, item] : endings) {
+            if (length(f) < length(end) + 3 || f.compare(f.size() - end.size(), end.size(), end))
+                continue;
+            out.push_back(entry(i, lines[i]) + ": cannot be drawn, it ends in \"" + item->text +
+                          "\", " + kind(*item));
+            break;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> check_synonyms(std::span<const std::string> lines,
+                                        std::span<const Listed> groups) {
+    std::vector<std::string> folded;
+    for (const std::string& l : lines) folded.push_back(folded_case(l));
+    std::vector<std::string> out;
+    for (const Listed& g : groups) {
+        std::vector<std::string> group = split_group(g.text);
+        std::vector<size_t> at;      // entries that are members
+        std::vector<size_t> member;  // which member each is
+        for (size_t i = 0; i < lines.size(); ++i)
+            for (size_t m = 0; m < group.size(); ++m)
+                if (is_form(folded[i], group[m])) {
+                    at.push_back(i);
+                    member.push_back(m);
+                    break;
+                }
+        std::vector<size_t> kinds = member;
+        std::sort(kinds.begin(), kinds.end());
+        if (std::unique(kinds.begin(), kinds.end()) - kinds.begin() < 2) continue;
+        out.push_back("synonyms \"" + g.text +
+                      "\", a bank holds one of them: " + members(lines, at));
     }
     return out;
 }
