@@ -1081,6 +1081,27 @@ std::string family_stem(std::string_view entry, Lang lang) {
 
 namespace {
 
+// How entries compare for a shared base: base letters in lower case, a possessive dropped,
+// blanks and hyphens kept as part marks.
+std::string base_form(std::string_view entry) {
+    auto d = decode(trim(entry));
+    if (!d) return std::string(entry);
+    std::u32string u = lower(*d);
+    if (u.size() > 2 && u.substr(u.size() - 2) == U"\u00B4s") u.resize(u.size() - 2);
+    std::string out;
+    for (char32_t c : u) {
+        if (c == ' ' || c == '-')
+            out += '-';
+        else if (char b = fold(c))
+            out += b;
+    }
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
 // Snowball keeps apart some members of a family that players see at once as one: it leaves
 // the -oso of "nervioso" when the root is short, and the agent and place endings of "baker"
 // and "bakery". So two stems also meet when one is the other plus one of these endings and
@@ -1102,6 +1123,25 @@ std::string base_of(std::string stem, Lang lang) {
     return stem;
 }
 
+// Spanish makes nouns of nouns with endings that Snowball keeps ("muro", "mural", "muralla";
+// "vela", "velero", "veleta"): an entry that is another's stem, of kMinBase letters or more,
+// and one of these endings (with a plural ending or not) is of its family too.
+constexpr std::string_view kEsNounEndings[] = {"al",   "alla", "ero", "era", "eria", "ito", "ita",
+                                               "illo", "illa", "eta", "ete", "ario", "on"};
+
+bool es_derived(const std::string& stem, const std::string& other) {
+    if (stem.size() < static_cast<size_t>(kMinBase) || other.size() <= stem.size() ||
+        other.compare(0, stem.size(), stem) != 0)
+        return false;
+    std::string_view rest = std::string_view(other).substr(stem.size());
+    for (std::string_view e : kEsNounEndings)
+        for (std::string_view p : {"", "s", "es"})
+            if (rest.size() == e.size() + p.size() && rest.substr(0, e.size()) == e &&
+                rest.substr(e.size()) == p)
+                return true;
+    return false;
+}
+
 bool derived(const std::string& root, const std::string& other, const Derivation& d) {
     if (root.size() < d.min_root || other.size() <= root.size()) return false;
     if (other.compare(0, root.size(), root) != 0) return false;
@@ -1116,7 +1156,7 @@ std::vector<std::string> check_families(std::span<const std::string> lines, Lang
     std::vector<std::string> alone;
     for (const Listed& e : exceptions) alone.push_back(folded_case(e.text));
     std::vector<size_t> at;  // lines that take part
-    std::vector<std::string> stems, bases;
+    std::vector<std::string> stems, bases, forms;
     std::map<std::string, bool> seen;
     Stemmer stemmer(lang);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -1126,6 +1166,7 @@ std::vector<std::string> check_families(std::span<const std::string> lines, Lang
         at.push_back(i);
         stems.push_back(stemmer.stem(lines[i]));
         bases.push_back(base_of(stems.back(), lang));
+        forms.push_back(base_form(lines[i]));
     }
     const Derivation& d = derivation(lang);
     Groups g(at.size());
@@ -1136,7 +1177,9 @@ std::vector<std::string> check_families(std::span<const std::string> lines, Lang
     }
     for (size_t a = 0; a < at.size(); ++a)
         for (size_t b = 0; b < at.size(); ++b)
-            if (a != b && derived(bases[a], bases[b], d)) g.join(a, b);
+            if (a != b && (derived(bases[a], bases[b], d) ||
+                           (lang == Lang::es && es_derived(base_form(stems[a]), forms[b]))))
+                g.join(a, b);
     std::map<size_t, std::vector<size_t>> families;
     for (size_t k = 0; k < at.size(); ++k) families[g.root(k)].push_back(at[k]);
     std::vector<std::string> out;
@@ -1145,6 +1188,124 @@ std::vector<std::string> check_families(std::span<const std::string> lines, Lang
             out.push_back("word family of " + std::to_string(members_at.size()) +
                           " members, more than " + std::to_string(kMaxPerFamily) + ": " +
                           members(lines, members_at));
+    return out;
+}
+
+namespace {
+
+std::vector<std::string> parts_of(const std::string& form) {
+    std::vector<std::string> out;
+    size_t p = 0;
+    while (p <= form.size()) {
+        size_t q = form.find('-', p);
+        if (q == std::string::npos) q = form.size();
+        if (q > p) out.push_back(form.substr(p, q - p));
+        p = q + 1;
+    }
+    return out;
+}
+
+constexpr std::string_view kPlurals[] = {"", "s", "es"};
+
+}  // namespace
+
+std::vector<std::string> dictionary_words(std::string_view dic) {
+    std::vector<std::string> out;
+    bool first = true;  // the first line holds the word count
+    size_t p = 0;
+    while (p < dic.size()) {
+        size_t q = dic.find('\n', p);
+        if (q == std::string_view::npos) q = dic.size();
+        std::string_view line = dic.substr(p, q - p);
+        p = q + 1;
+        if (first) {
+            first = false;
+            continue;
+        }
+        std::string_view w = line.substr(0, line.find_first_of("/\t \r"));
+        if (w.empty()) continue;
+        auto d = decode(w);
+        if (!d || lower(*d) != *d) continue;
+        out.push_back(base_form(w));
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::vector<std::string> check_bases(std::span<const std::string> lines, Lang lang,
+                                     std::span<const Listed> exceptions,
+                                     const std::vector<std::string>& words) {
+    std::vector<std::string> alone;
+    for (const Listed& e : exceptions) alone.push_back(folded_case(e.text));
+    std::vector<size_t> at;
+    std::vector<std::string> forms;
+    std::map<std::string, bool> seen;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string f = folded_case(lines[i]);
+        if (!seen.emplace(f, true).second) continue;
+        if (std::find(alone.begin(), alone.end(), f) != alone.end()) continue;
+        at.push_back(i);
+        forms.push_back(base_form(lines[i]));
+    }
+    std::vector<std::string> bank(forms);
+    std::sort(bank.begin(), bank.end());
+    auto in_bank = [&](const std::string& w, size_t min) {
+        return w.size() >= min && std::binary_search(bank.begin(), bank.end(), w);
+    };
+    auto in_words = [&](const std::string& w, size_t min) {
+        return w.size() >= min && std::binary_search(words.begin(), words.end(), w);
+    };
+    const bool es = lang == Lang::es;
+    // The word after a base: English closes up any two words ("fire" + "fly"); Spanish nouns
+    // join others rarely, and then long ones ("arco" + "iris", "hierba" + "buena").
+    auto after = [&](const std::string& base, std::string_view r) {
+        if (es && base.size() < 4) return false;
+        for (std::string_view end : kPlurals) {
+            if (r.size() <= end.size() || r.substr(r.size() - end.size()) != end) continue;
+            std::string w(r.substr(0, r.size() - end.size()));
+            if (in_bank(w, es ? 4 : 3) || in_words(w, es ? 5 : 4)) return true;
+        }
+        return false;
+    };
+    // The word before a base: in Spanish mostly a verb ("saca" + "corchos", "gira" + "sol").
+    auto before = [&](std::string_view l) {
+        std::string w(l);
+        if (es) return in_bank(w, 4) || (w.size() >= 3 && in_words(w + "r", 4));
+        return in_bank(w, 3) || in_words(w, 4);
+    };
+    auto holds_base = [&](const std::string& base, const std::string& other) {
+        if (other == base) return false;
+        std::vector<std::string> parts = parts_of(other);
+        for (std::string_view end : kPlurals) {
+            std::string b = base + std::string(end);
+            if (parts.size() > 1) {
+                if (std::find(parts.begin(), parts.end(), b) != parts.end()) return true;
+                continue;
+            }
+            if (other == b) return true;
+            if (other.size() <= b.size()) continue;
+            std::string_view o(other);
+            if (o.substr(0, b.size()) == b && after(base, o.substr(b.size()))) return true;
+            if (o.substr(o.size() - b.size()) == b && before(o.substr(0, o.size() - b.size())))
+                return true;
+        }
+        return false;
+    };
+    std::vector<std::string> out;
+    for (size_t a = 0; a < at.size(); ++a) {
+        if (forms[a].size() < static_cast<size_t>(kMinBase) ||
+            forms[a].find('-') != std::string::npos)
+            continue;
+        std::vector<size_t> group{at[a]};
+        for (size_t b = 0; b < at.size(); ++b)
+            if (b != a && holds_base(forms[a], forms[b])) group.push_back(at[b]);
+        if (static_cast<int>(group.size()) <= kMaxPerBase) continue;
+        std::sort(group.begin(), group.end());
+        out.push_back("entries sharing the base \"" + forms[a] +
+                      "\": " + std::to_string(group.size()) + ", more than " +
+                      std::to_string(kMaxPerBase) + ": " + members(lines, group));
+    }
     return out;
 }
 

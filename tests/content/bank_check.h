@@ -149,6 +149,23 @@ inline constexpr int kMaxPerFamily = 2;
 std::vector<std::string> check_families(std::span<const std::string> lines, Lang lang,
                                         std::span<const Listed> exceptions);
 
+// Word families by shared base, compounds included: an entry of at least kMinBase letters is
+// the base of every other entry that holds it as a part, by a blank or a hyphen ("fire-eater"),
+// or closed up with another word ("firefighter", "campfire"), with a plural ending or not; in
+// Spanish also of the entries that are its stem plus a derivational ending ("muro": "mural",
+// "muralla"). The other word of a closed compound must be an entry of the bank, or a word of
+// at least four letters in `words` (a dictionary's, lower case, accents as in the bank). No base
+// may have more than kMaxPerBase entries, itself included. Exceptions are as for families.
+inline constexpr int kMinBase = 3;
+inline constexpr int kMaxPerBase = 3;
+std::vector<std::string> check_bases(std::span<const std::string> lines, Lang lang,
+                                     std::span<const Listed> exceptions,
+                                     const std::vector<std::string>& words);
+
+// The words of a hunspell dictionary file (.dic): the stems before the flags, lower-case ones
+// only (names and acronyms left out).
+std::vector<std::string> dictionary_words(std::string_view dic_bytes);
+
 // The Snowball stem of a word-bank entry (lower case, a possessive "´s" dropped).
 std::string family_stem(std::string_view entry, Lang lang);
 

@@ -165,6 +165,21 @@ std::string bank_tag(const BankFile& b) {
     return s;
 }
 
+// The dictionary's words, to tell a compound ("firefighter") from a chance likeness; hunspell's
+// dictionaries come with the spelling check's packages.
+const std::vector<std::string>& dictionary(Lang lang, std::vector<std::string>& problems) {
+    static std::vector<std::string> words[2];
+    const char* path =
+        lang == Lang::es ? "/usr/share/hunspell/es_ES.dic" : "/usr/share/hunspell/en_US.dic";
+    std::vector<std::string>& w = words[lang == Lang::es ? 0 : 1];
+    if (w.empty()) {
+        std::string bytes;
+        if (read_file(path, bytes)) w = dictionary_words(bytes);
+        if (w.empty()) problems.push_back(std::string("cannot read the dictionary ") + path);
+    }
+    return w;
+}
+
 class BankPlayability : public ::testing::TestWithParam<BankFile> {};
 
 TEST_P(BankPlayability, KeepsThePlayRules) {
@@ -186,7 +201,9 @@ TEST_P(BankPlayability, KeepsThePlayRules) {
     }
     if (b.kind != Kind::words) add(check_articles(lines, b.lang));
     if (b.kind == Kind::words) {
-        add(check_families(lines, b.lang, read_list("families-" + lang + ".txt", problems)));
+        Listing alone = read_list("families-" + lang + ".txt", problems);
+        add(check_families(lines, b.lang, alone));
+        add(check_bases(lines, b.lang, alone, dictionary(b.lang, problems)));
         add(check_abstract(lines, read_list("abstract-" + lang + ".txt", problems)));
         add(check_synonyms(lines, read_list("synonyms-" + lang + ".txt", problems)));
     }
@@ -674,6 +691,17 @@ std::vector<std::string> synonyms(const Lines& l) {
     return check_synonyms(l, groups);
 }
 
+// A few dictionary words, enough for the compounds of the fixtures.
+const std::vector<std::string> kWords{"camp",  "eater", "fighter", "place", "works", "some",
+                                      "sacar", "girar", "buena",   "board", "count"};
+
+std::vector<std::string> bases(Lang lang, const Lines& l) {
+    static const Listing alone{{"handsome", "not a compound of hand"}};
+    std::vector<std::string> words = kWords;
+    std::sort(words.begin(), words.end());
+    return check_bases(l, lang, alone, words);
+}
+
 std::vector<std::string> families(Lang lang, const Lines& l) {
     static const Listing alone{{"marido", "not of mar"}};
     return check_families(l, lang, alone);
@@ -857,6 +885,45 @@ const std::vector<PlayCase>& play_cases() {
         {"one member of each group passes",
          synonyms,
          {"emperador", "nevera", "neveras", "sofás"},
+         {}},
+        {"a base and its compounds",
+         [](const Lines& l) { return bases(Lang::en, l); },
+         {"campfire", "fire", "fire-eater", "firefighter", "firefly", "fireplace", "fireworks",
+          "fly"},
+         {"base \"fire\": 7, more than 3", "line 1 \"campfire\"", "line 3 \"fire-eater\"",
+          "line 7 \"fireworks\""},
+         1},
+        {"three entries of a base pass, an exception does not join",
+         [](const Lines& l) { return bases(Lang::en, l); },
+         {"account", "accountant", "ant", "anteater", "hand", "handsome", "handstand", "hands",
+          "stand"},
+         {}},
+        {"a closed compound needs a word beside the base",
+         [](const Lines& l) { return bases(Lang::en, l); },
+         {"key", "keyboard", "keyz", "monkey", "donkey", "hockey"},
+         {}},
+        {"Spanish compounds of a verb and a noun, or of two words with a blank",
+         [](const Lines& l) { return bases(Lang::es, l); },
+         {"girasol", "oso", "oso panda", "oso polar", "osos", "sacacorchos", "sol", "soles"},
+         {"base \"oso\": 4", "line 4 \"oso polar\""},
+         1},
+        {"a short Spanish base does not start a closed compound",
+         [](const Lines& l) { return bases(Lang::es, l); },
+         {"col", "colbuena", "colmena", "colores", "cols"},
+         {}},
+        {"a long Spanish base starts one",
+         [](const Lines& l) { return bases(Lang::es, l); },
+         {"hierba", "hierbabuena", "hierbas", "hierbaboard"},
+         {"base \"hierba\": 4"},
+         1},
+        {"Spanish nouns made of nouns by an ending",
+         es,
+         {"muro", "mural", "muralla", "sal", "salero"},
+         {"3 members", "line 1 \"muro\"", "line 3 \"muralla\""},
+         1},
+        {"an ending alone, not a longer tail, makes one",
+         es,
+         {"vela", "velador", "velocidad", "velero"},
          {}},
         {"a Spanish family", es, {"nervios", "nerviosismo", "nervioso"}, {"3 members", "nervioso"}},
         {"a family by the -oso ending",
