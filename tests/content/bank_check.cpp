@@ -1169,6 +1169,8 @@ std::vector<std::string> check_families(std::span<const std::string> lines, Lang
         forms.push_back(base_form(lines[i]));
     }
     const Derivation& d = derivation(lang);
+    std::vector<std::string> stem_forms;
+    for (const std::string& st : stems) stem_forms.push_back(base_form(st));
     Groups g(at.size());
     std::map<std::string, size_t> by_stem;
     for (size_t k = 0; k < at.size(); ++k) {
@@ -1178,7 +1180,7 @@ std::vector<std::string> check_families(std::span<const std::string> lines, Lang
     for (size_t a = 0; a < at.size(); ++a)
         for (size_t b = 0; b < at.size(); ++b)
             if (a != b && (derived(bases[a], bases[b], d) ||
-                           (lang == Lang::es && es_derived(base_form(stems[a]), forms[b]))))
+                           (lang == Lang::es && es_derived(stem_forms[a], forms[b]))))
                 g.join(a, b);
     std::map<size_t, std::vector<size_t>> families;
     for (size_t k = 0; k < at.size(); ++k) families[g.root(k)].push_back(at[k]);
@@ -1275,7 +1277,7 @@ std::vector<std::string> check_bases(std::span<const std::string> lines, Lang la
         return in_bank(w, 3) || in_words(w, 4);
     };
     auto holds_base = [&](const std::string& base, const std::string& other) {
-        if (other == base) return false;
+        if (other == base || other.find(base) == std::string::npos) return false;
         std::vector<std::string> parts = parts_of(other);
         for (std::string_view end : kPlurals) {
             std::string b = base + std::string(end);
