@@ -255,14 +255,17 @@ std::vector<std::string> check_words(std::span<const std::string> lines, const W
 
 // --- topic and film-title banks ---
 
+// Each bank's own characters: its letters beyond a to z and A to Z, its digits, its apostrophe
+// sign and its punctuation. Anything else, though Latin-1 and shown by the fonts, is refused
+// (a "ü" in a Spanish title, an "é" in an English one).
 ListRules topic_rules(Lang lang) {
-    if (lang == Lang::es) return {lang, 561, 25, 15, 270, false};
-    return {lang, 438, 27, 14, 270, false};
+    if (lang == Lang::es) return {lang, 561, 25, 15, 270, U"ÁÉÍÓÚÑó0123456789´.-/"};
+    return {lang, 438, 27, 14, 270, U"âé0123456789´.-/&"};
 }
 
 ListRules title_rules(Lang lang) {
-    if (lang == Lang::es) return {lang, 614, 50, 15, 270, false};
-    return {lang, 617, 58, 14, 270, true};
+    if (lang == Lang::es) return {lang, 614, 50, 15, 270, U"áéíóúñÁÚ0123456789,:.¿?¡!&-"};
+    return {lang, 617, 58, 14, 270, U"0123456789½´`.:,-&!?"};
 }
 
 std::vector<int> list_key(std::string_view s) {
@@ -321,14 +324,16 @@ std::optional<std::string> forbidden(char32_t c, const ListRules& rules) {
         case 0x203A:
             return "typographic quote " + show_char(c) + " not allowed";
         case '`':
-            if (rules.grave_accent) return std::nullopt;
+            if (rules.allowed.find(c) != std::u32string_view::npos) return std::nullopt;
             return "grave accent \"`\" (U+0060) not allowed here, write \"´\" (U+00B4)";
         default:
             break;
     }
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return "control character " + show_char(c);
     if (c > 0xFF) return "character " + show_char(c) + " is outside Latin-1";
-    return std::nullopt;
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ';
+    if (plain || rules.allowed.find(c) != std::u32string_view::npos) return std::nullopt;
+    return "character " + show_char(c) + " is not among this bank's characters";
 }
 
 // ¿ ... ? and ¡ ... ! in Spanish: every closing mark has its opening one before it.
@@ -762,7 +767,8 @@ std::string series_key(std::string_view title) {
 }
 
 std::vector<std::string> check_franchises(std::span<const std::string> lines,
-                                          std::span<const Listed> series) {
+                                          std::span<const Listed> series,
+                                          std::span<const Listed> universes) {
     // Distinct titles: a title held twice, or with a blank at an end, counts once.
     std::vector<size_t> first;  // line of each distinct title
     std::map<std::string, size_t> distinct;
@@ -802,6 +808,12 @@ std::vector<std::string> check_franchises(std::span<const std::string> lines,
     for (const auto& [key, titles] : by_key)
         if (titles.size() > 1)
             for (size_t t : titles) links.emplace_back(t, node("\"" + key + "\""));
+    for (const Listed& u : universes) {
+        std::vector<std::string> name = tokens(u.text);
+        for (size_t t = 0; t < n; ++t)
+            if (holds(words[t], name))
+                links.emplace_back(t, node(u.note.empty() ? u.text : u.note));
+    }
 
     Groups g(n + label_of.size());
     for (auto [t, label] : links) g.join(t, label);
@@ -815,6 +827,218 @@ std::vector<std::string> check_franchises(std::span<const std::string> lines,
             if (g.root(n + k) == root) names += (names.empty() ? "" : " / ") + label_of[k];
         out.push_back("series " + names + ": " + std::to_string(at.size()) + " titles, more than " +
                       std::to_string(kMaxPerSeries) + ": " + members(lines, at));
+    }
+    return out;
+}
+
+namespace {
+
+bool number_word(std::string_view w) {
+    static constexpr std::string_view kWords[] = {
+        "dos",  "tres",  "cuatro", "cinco", "seis", "siete",  "ocho",   "nueve",
+        "diez", "once",  "doce",   "trece", "two",  "three",  "four",   "five",
+        "six",  "seven", "eight",  "nine",  "ten",  "eleven", "twelve", "thirteen"};
+    return sequel_number(w) ||
+           std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+bool part_word(std::string_view w) {
+    static constexpr std::string_view kWords[] = {
+        "part", "parte", "chapter", "capitulo", "volume", "volumen", "vol", "episode", "episodio"};
+    return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+// Words that, put after a title, name its sequel.
+bool sequel_word(std::string_view w) {
+    static constexpr std::string_view kWords[] = {
+        "returns",       "rises",  "reloaded", "revolutions", "resurrection",
+        "resurrections", "reborn", "begins",   "forever",     "vuelve",
+        "regresa",       "renace", "resurge",  "contraataca"};
+    return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+// Drops a number at the end, with the "Part" or "Capítulo" before it; true if there was one.
+bool drop_number(std::vector<std::string>& w) {
+    if (w.size() < 2 || !number_word(w.back())) return false;
+    w.pop_back();
+    if (w.size() >= 2 && part_word(w.back())) w.pop_back();
+    return true;
+}
+
+// Where a subtitle starts: after a colon, a comma and blank, a dash between blanks, or a full
+// stop and blank that ends a number or a word (not an abbreviation such as "Mr." or "P.D.").
+// Returns the end of the head and the start of the subtitle, or nullopt.
+std::optional<std::pair<size_t, size_t>> subtitle_at(std::string_view t) {
+    for (size_t k = 0; k < t.size(); ++k) {
+        if (t[k] == ':') return std::pair{k, k + 1};
+        if (t.compare(k, 2, ", ") == 0) return std::pair{k, k + 2};
+        if (t.compare(k, 3, " - ") == 0) return std::pair{k, k + 3};
+        if (t.compare(k, 2, ". ") == 0 && k > 0 && t[k - 1] != '.' && t[k - 1] != ' ') {
+            std::vector<std::string> before = tokens(t.substr(0, k));
+            if (before.empty()) continue;
+            const std::string& last = before.back();
+            bool digits =
+                std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (digits || last.size() >= 4) return std::pair{k, k + 2};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string charade_key(std::string_view title) {
+    title = trim(title);
+    if (auto at = subtitle_at(title)) {
+        std::vector<std::string> head = tokens(title.substr(0, at->first));
+        std::string_view sub = trim(title.substr(at->second));
+        std::vector<std::string> sub_words = tokens(sub);
+        drop_number(head);
+        // "Volumen 1", "Parte dos": a number after the colon, the same charade.
+        bool numbered =
+            !sub_words.empty() && number_word(sub_words.back()) &&
+            (sub_words.size() == 1 || (sub_words.size() == 2 && part_word(sub_words[0])));
+        bool short_sub = static_cast<int>(words_of(sub).size()) <= kMaxSubtitleWords;
+        if (!head.empty() && (numbered || short_sub)) return joined(head);
+        return joined(tokens(title));
+    }
+    std::vector<std::string> w = tokens(title);
+    if (!drop_number(w) && w.size() >= 2 && sequel_word(w.back())) w.pop_back();
+    return joined(w);
+}
+
+std::vector<std::string> check_sequels(std::span<const std::string> lines,
+                                       std::span<const Listed> kept) {
+    std::vector<std::string> alone;
+    for (const Listed& k : kept) alone.push_back(folded_case(k.text));
+    std::map<std::string, bool> distinct;
+    std::map<std::string, std::vector<size_t>> by_key;  // in the bank's order
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto d = decode(lines[i]);
+        if (!distinct.emplace(d ? bare(*d) : lines[i], true).second) continue;
+        if (std::find(alone.begin(), alone.end(), folded_case(lines[i])) != alone.end()) continue;
+        std::string key = charade_key(lines[i]);
+        auto& at = by_key[key];
+        if (at.empty()) keys.push_back(key);
+        at.push_back(i);
+    }
+    std::vector<std::string> out;
+    for (const std::string& key : keys) {
+        const std::vector<size_t>& at = by_key[key];
+        if (at.size() < 2) continue;
+        // The title itself, where the bank holds it, is the one the others repeat.
+        size_t first = at[0];
+        for (size_t i : at)
+            if (joined(tokens(lines[i])) == key) {
+                first = i;
+                break;
+            }
+        for (size_t i : at)
+            if (i != first)
+                out.push_back(entry(i, lines[i]) + ": the same charade as " +
+                              entry(first, lines[first]) +
+                              " (the same title with a number, a part, a short subtitle or a "
+                              "sequel word)");
+    }
+    return out;
+}
+
+namespace {
+
+// The vowels without their acute accent, as a Spanish plural writes "camión": "camiones".
+std::string without_acute(std::string_view s) {
+    auto d = decode(s);
+    if (!d) return std::string(s);
+    for (char32_t& c : *d)
+        if (c == 0xE1 || c == 0xE9 || c == 0xED || c == 0xF3 || c == 0xFA) c = fold(c);
+    return encode(*d);
+}
+
+// An entry equal to `form`, or to `form` with a plural ending.
+bool is_form(const std::string& entry_folded, const std::string& form) {
+    return entry_folded == form || entry_folded == form + "s" || entry_folded == form + "es" ||
+           entry_folded == without_acute(form) + "es";
+}
+
+std::vector<std::string> split_group(std::string_view text) {
+    std::vector<std::string> out;
+    size_t p = 0;
+    while (p <= text.size()) {
+        size_t q = text.find(',', p);
+        if (q == std::string_view::npos) q = text.size();
+        std::string_view m = trim(text.substr(p, q - p));
+        if (!m.empty()) out.push_back(folded_case(m));
+        p = q + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> check_abstract(std::span<const std::string> lines,
+                                        std::span<const Listed> abstract) {
+    std::map<std::string, const Listed*> forms, endings;
+    std::vector<std::string> kept;
+    for (const Listed& a : abstract) {
+        std::string f = folded_case(a.text);
+        if (f.size() > 1 && f[0] == '-')
+            endings.emplace(f.substr(1), &a);
+        else if (f.size() > 1 && f[0] == '=')
+            kept.push_back(f.substr(1));
+        else
+            forms.emplace(f, &a);
+    }
+    auto kind = [](const Listed& item) {
+        return item.note.empty() ? std::string("an abstract word") : item.note;
+    };
+    std::vector<std::string> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string f = folded_case(lines[i]);
+        const Listed* word = nullptr;
+        for (const auto& [form, item] : forms)
+            if (is_form(f, form)) {
+                word = item;
+                break;
+            }
+        if (word) {
+            out.push_back(entry(i, lines[i]) + ": cannot be drawn, \"" + word->text + "\" is " +
+                          kind(*word));
+            continue;
+        }
+        if (std::find(kept.begin(), kept.end(), f) != kept.end()) continue;
+        for (const auto& [end, item] : endings) {
+            if (length(f) < length(end) + 3 || f.compare(f.size() - end.size(), end.size(), end))
+                continue;
+            out.push_back(entry(i, lines[i]) + ": cannot be drawn, it ends in \"" + item->text +
+                          "\", " + kind(*item));
+            break;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> check_synonyms(std::span<const std::string> lines,
+                                        std::span<const Listed> groups) {
+    std::vector<std::string> folded;
+    for (const std::string& l : lines) folded.push_back(folded_case(l));
+    std::vector<std::string> out;
+    for (const Listed& g : groups) {
+        std::vector<std::string> group = split_group(g.text);
+        std::vector<size_t> at;      // entries that are members
+        std::vector<size_t> member;  // which member each is
+        for (size_t i = 0; i < lines.size(); ++i)
+            for (size_t m = 0; m < group.size(); ++m)
+                if (is_form(folded[i], group[m])) {
+                    at.push_back(i);
+                    member.push_back(m);
+                    break;
+                }
+        std::vector<size_t> kinds = member;
+        std::sort(kinds.begin(), kinds.end());
+        if (std::unique(kinds.begin(), kinds.end()) - kinds.begin() < 2) continue;
+        out.push_back("synonyms \"" + g.text +
+                      "\", a bank holds one of them: " + members(lines, at));
     }
     return out;
 }
@@ -857,6 +1081,27 @@ std::string family_stem(std::string_view entry, Lang lang) {
 
 namespace {
 
+// How entries compare for a shared base: base letters in lower case, a possessive dropped,
+// blanks and hyphens kept as part marks.
+std::string base_form(std::string_view entry) {
+    auto d = decode(trim(entry));
+    if (!d) return std::string(entry);
+    std::u32string u = lower(*d);
+    if (u.size() > 2 && u.substr(u.size() - 2) == U"\u00B4s") u.resize(u.size() - 2);
+    std::string out;
+    for (char32_t c : u) {
+        if (c == ' ' || c == '-')
+            out += '-';
+        else if (char b = fold(c))
+            out += b;
+    }
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
 // Snowball keeps apart some members of a family that players see at once as one: it leaves
 // the -oso of "nervioso" when the root is short, and the agent and place endings of "baker"
 // and "bakery". So two stems also meet when one is the other plus one of these endings and
@@ -878,6 +1123,25 @@ std::string base_of(std::string stem, Lang lang) {
     return stem;
 }
 
+// Spanish makes nouns of nouns with endings that Snowball keeps ("muro", "mural", "muralla";
+// "vela", "velero", "veleta"): an entry that is another's stem, of kMinBase letters or more,
+// and one of these endings (with a plural ending or not) is of its family too.
+constexpr std::string_view kEsNounEndings[] = {"al",   "alla", "ero", "era", "eria", "ito", "ita",
+                                               "illo", "illa", "eta", "ete", "ario", "on"};
+
+bool es_derived(const std::string& stem, const std::string& other) {
+    if (stem.size() < static_cast<size_t>(kMinBase) || other.size() <= stem.size() ||
+        other.compare(0, stem.size(), stem) != 0)
+        return false;
+    std::string_view rest = std::string_view(other).substr(stem.size());
+    for (std::string_view e : kEsNounEndings)
+        for (std::string_view p : {"", "s", "es"})
+            if (rest.size() == e.size() + p.size() && rest.substr(0, e.size()) == e &&
+                rest.substr(e.size()) == p)
+                return true;
+    return false;
+}
+
 bool derived(const std::string& root, const std::string& other, const Derivation& d) {
     if (root.size() < d.min_root || other.size() <= root.size()) return false;
     if (other.compare(0, root.size(), root) != 0) return false;
@@ -892,7 +1156,7 @@ std::vector<std::string> check_families(std::span<const std::string> lines, Lang
     std::vector<std::string> alone;
     for (const Listed& e : exceptions) alone.push_back(folded_case(e.text));
     std::vector<size_t> at;  // lines that take part
-    std::vector<std::string> stems, bases;
+    std::vector<std::string> stems, bases, forms;
     std::map<std::string, bool> seen;
     Stemmer stemmer(lang);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -902,8 +1166,11 @@ std::vector<std::string> check_families(std::span<const std::string> lines, Lang
         at.push_back(i);
         stems.push_back(stemmer.stem(lines[i]));
         bases.push_back(base_of(stems.back(), lang));
+        forms.push_back(base_form(lines[i]));
     }
     const Derivation& d = derivation(lang);
+    std::vector<std::string> stem_forms;
+    for (const std::string& st : stems) stem_forms.push_back(base_form(st));
     Groups g(at.size());
     std::map<std::string, size_t> by_stem;
     for (size_t k = 0; k < at.size(); ++k) {
@@ -912,7 +1179,9 @@ std::vector<std::string> check_families(std::span<const std::string> lines, Lang
     }
     for (size_t a = 0; a < at.size(); ++a)
         for (size_t b = 0; b < at.size(); ++b)
-            if (a != b && derived(bases[a], bases[b], d)) g.join(a, b);
+            if (a != b && (derived(bases[a], bases[b], d) ||
+                           (lang == Lang::es && es_derived(stem_forms[a], forms[b]))))
+                g.join(a, b);
     std::map<size_t, std::vector<size_t>> families;
     for (size_t k = 0; k < at.size(); ++k) families[g.root(k)].push_back(at[k]);
     std::vector<std::string> out;
@@ -921,6 +1190,124 @@ std::vector<std::string> check_families(std::span<const std::string> lines, Lang
             out.push_back("word family of " + std::to_string(members_at.size()) +
                           " members, more than " + std::to_string(kMaxPerFamily) + ": " +
                           members(lines, members_at));
+    return out;
+}
+
+namespace {
+
+std::vector<std::string> parts_of(const std::string& form) {
+    std::vector<std::string> out;
+    size_t p = 0;
+    while (p <= form.size()) {
+        size_t q = form.find('-', p);
+        if (q == std::string::npos) q = form.size();
+        if (q > p) out.push_back(form.substr(p, q - p));
+        p = q + 1;
+    }
+    return out;
+}
+
+constexpr std::string_view kPlurals[] = {"", "s", "es"};
+
+}  // namespace
+
+std::vector<std::string> dictionary_words(std::string_view dic) {
+    std::vector<std::string> out;
+    bool first = true;  // the first line holds the word count
+    size_t p = 0;
+    while (p < dic.size()) {
+        size_t q = dic.find('\n', p);
+        if (q == std::string_view::npos) q = dic.size();
+        std::string_view line = dic.substr(p, q - p);
+        p = q + 1;
+        if (first) {
+            first = false;
+            continue;
+        }
+        std::string_view w = line.substr(0, line.find_first_of("/\t \r"));
+        if (w.empty()) continue;
+        auto d = decode(w);
+        if (!d || lower(*d) != *d) continue;
+        out.push_back(base_form(w));
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::vector<std::string> check_bases(std::span<const std::string> lines, Lang lang,
+                                     std::span<const Listed> exceptions,
+                                     const std::vector<std::string>& words) {
+    std::vector<std::string> alone;
+    for (const Listed& e : exceptions) alone.push_back(folded_case(e.text));
+    std::vector<size_t> at;
+    std::vector<std::string> forms;
+    std::map<std::string, bool> seen;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string f = folded_case(lines[i]);
+        if (!seen.emplace(f, true).second) continue;
+        if (std::find(alone.begin(), alone.end(), f) != alone.end()) continue;
+        at.push_back(i);
+        forms.push_back(base_form(lines[i]));
+    }
+    std::vector<std::string> bank(forms);
+    std::sort(bank.begin(), bank.end());
+    auto in_bank = [&](const std::string& w, size_t min) {
+        return w.size() >= min && std::binary_search(bank.begin(), bank.end(), w);
+    };
+    auto in_words = [&](const std::string& w, size_t min) {
+        return w.size() >= min && std::binary_search(words.begin(), words.end(), w);
+    };
+    const bool es = lang == Lang::es;
+    // The word after a base: English closes up any two words ("fire" + "fly"); Spanish nouns
+    // join others rarely, and then long ones ("arco" + "iris", "hierba" + "buena").
+    auto after = [&](const std::string& base, std::string_view r) {
+        if (es && base.size() < 4) return false;
+        for (std::string_view end : kPlurals) {
+            if (r.size() <= end.size() || r.substr(r.size() - end.size()) != end) continue;
+            std::string w(r.substr(0, r.size() - end.size()));
+            if (in_bank(w, es ? 4 : 3) || in_words(w, es ? 5 : 4)) return true;
+        }
+        return false;
+    };
+    // The word before a base: in Spanish mostly a verb ("saca" + "corchos", "gira" + "sol").
+    auto before = [&](std::string_view l) {
+        std::string w(l);
+        if (es) return in_bank(w, 4) || (w.size() >= 3 && in_words(w + "r", 4));
+        return in_bank(w, 3) || in_words(w, 4);
+    };
+    auto holds_base = [&](const std::string& base, const std::string& other) {
+        if (other == base || other.find(base) == std::string::npos) return false;
+        std::vector<std::string> parts = parts_of(other);
+        for (std::string_view end : kPlurals) {
+            std::string b = base + std::string(end);
+            if (parts.size() > 1) {
+                if (std::find(parts.begin(), parts.end(), b) != parts.end()) return true;
+                continue;
+            }
+            if (other == b) return true;
+            if (other.size() <= b.size()) continue;
+            std::string_view o(other);
+            if (o.substr(0, b.size()) == b && after(base, o.substr(b.size()))) return true;
+            if (o.substr(o.size() - b.size()) == b && before(o.substr(0, o.size() - b.size())))
+                return true;
+        }
+        return false;
+    };
+    std::vector<std::string> out;
+    for (size_t a = 0; a < at.size(); ++a) {
+        if (forms[a].size() < static_cast<size_t>(kMinBase) ||
+            forms[a].find('-') != std::string::npos)
+            continue;
+        std::vector<size_t> group{at[a]};
+        for (size_t b = 0; b < at.size(); ++b)
+            if (b != a && holds_base(forms[a], forms[b])) group.push_back(at[b]);
+        if (static_cast<int>(group.size()) <= kMaxPerBase) continue;
+        std::sort(group.begin(), group.end());
+        out.push_back("entries sharing the base \"" + forms[a] +
+                      "\": " + std::to_string(group.size()) + ", more than " +
+                      std::to_string(kMaxPerBase) + ": " + members(lines, group));
+    }
     return out;
 }
 

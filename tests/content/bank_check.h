@@ -38,7 +38,8 @@ struct ListRules {
     std::size_t count;
     int max_entry, max_word;  // in characters
     float max_width;          // of every word, in the large font
-    bool grave_accent;        // "`" may stand for an apostrophe
+    // Every character an entry may hold besides a to z, A to Z and the blank.
+    std::u32string_view allowed;
 };
 ListRules topic_rules(Lang lang);
 ListRules title_rules(Lang lang);
@@ -99,9 +100,40 @@ std::vector<std::string> check_british(std::span<const std::string> lines,
 // whole words (items without a note); titles that carry no name are listed with their series
 // as the note. Titles that share their text before a colon, or differ only by a number at the
 // end, are one series too. Titles held twice count once.
+// A shared universe counts as one series: each item of `universes` is a name the titles carry
+// as whole words, with its universe as the note ("Iron Man", "Marvel"); every title that
+// carries it joins that universe, and with it the series the title is in.
 inline constexpr int kMaxPerSeries = 4;
 std::vector<std::string> check_franchises(std::span<const std::string> lines,
-                                          std::span<const Listed> series);
+                                          std::span<const Listed> series,
+                                          std::span<const Listed> universes = {});
+
+// Titles that are acted out the same way, with fingers held up: a title that is another title
+// plus a number ("Toy Story 2", "Rocky IV", "It Chapter Two", "Dune: Parte dos"), plus a short
+// subtitle after a colon, a comma or a full stop ("Top Gun: Maverick"), or plus a word that
+// marks a sequel ("The Mummy Returns"); two such titles of a title the bank does not hold are
+// the same charade too. Each title after the first of its kind is reported. A kept title (an
+// item, with the reason it acts out differently as its note) stands on its own.
+inline constexpr int kMaxSubtitleWords = 5;
+std::vector<std::string> check_sequels(std::span<const std::string> lines,
+                                       std::span<const Listed> kept);
+
+// The key that makes two titles one charade under check_sequels.
+std::string charade_key(std::string_view title);
+
+// Words a player cannot draw: abstract nouns, feelings, traits, verbs. Each item is a word
+// the bank refuses, with its kind as the note; an entry that is an item (case set aside,
+// accents kept), or an item plus a plural ending, is reported. An item "-END" refuses every
+// entry that ends so and has at least three letters before it (the "-ness" of "shyness"); an
+// item "=ENTRY", with a reason, keeps an entry that ends so but names a thing ("university").
+std::vector<std::string> check_abstract(std::span<const std::string> lines,
+                                        std::span<const Listed> abstract);
+
+// Synonyms give the same drawing or definition twice and make a right guess wrong. Each item
+// is a group of words that mean the same, separated by ", "; a bank may hold one member of a
+// group (with a plural ending or not), never two.
+std::vector<std::string> check_synonyms(std::span<const std::string> lines,
+                                        std::span<const Listed> groups);
 
 // Titles or topics that differ only by a leading article ("Cenicienta", "La Cenicienta") are
 // the same charade or the same topic twice.
@@ -116,6 +148,23 @@ std::string series_key(std::string_view title);
 inline constexpr int kMaxPerFamily = 2;
 std::vector<std::string> check_families(std::span<const std::string> lines, Lang lang,
                                         std::span<const Listed> exceptions);
+
+// Word families by shared base, compounds included: an entry of at least kMinBase letters is
+// the base of every other entry that holds it as a part, by a blank or a hyphen ("fire-eater"),
+// or closed up with another word ("firefighter", "campfire"), with a plural ending or not; in
+// Spanish also of the entries that are its stem plus a derivational ending ("muro": "mural",
+// "muralla"). The other word of a closed compound must be an entry of the bank, or a word of
+// at least four letters in `words` (a dictionary's, lower case, accents as in the bank). No base
+// may have more than kMaxPerBase entries, itself included. Exceptions are as for families.
+inline constexpr int kMinBase = 3;
+inline constexpr int kMaxPerBase = 3;
+std::vector<std::string> check_bases(std::span<const std::string> lines, Lang lang,
+                                     std::span<const Listed> exceptions,
+                                     const std::vector<std::string>& words);
+
+// The words of a hunspell dictionary file (.dic): the stems before the flags, lower-case ones
+// only (names and acronyms left out).
+std::vector<std::string> dictionary_words(std::string_view dic_bytes);
 
 // The Snowball stem of a word-bank entry (lower case, a possessive "´s" dropped).
 std::string family_stem(std::string_view entry, Lang lang);

@@ -136,7 +136,9 @@ TEST_P(BankFileTest, IsWhatTheProgramHolds) {
 INSTANTIATE_TEST_SUITE_P(Bank, BankFileTest, ::testing::ValuesIn(kBankFiles), file_name);
 
 // How the banks play, checked by what can be checked mechanically: forms refused per bank,
-// British spellings in the English banks, series per title bank, word families per word bank.
+// British spellings in the English banks; series and shared universes, and titles acted out
+// the same way, per title bank; word families, words that cannot be drawn and synonyms, per
+// word bank.
 // The lists live next to these tests, one file per bank and concern.
 std::string list_path(const std::string& name) {
     return std::string(RONDA_SOURCE_DIR) + "/tests/content/lists/" + name;
@@ -163,6 +165,21 @@ std::string bank_tag(const BankFile& b) {
     return s;
 }
 
+// The dictionary's words, to tell a compound ("firefighter") from a chance likeness; hunspell's
+// dictionaries come with the spelling check's packages.
+const std::vector<std::string>& dictionary(Lang lang, std::vector<std::string>& problems) {
+    static std::vector<std::string> words[2];
+    const char* path =
+        lang == Lang::es ? "/usr/share/hunspell/es_ES.dic" : "/usr/share/hunspell/en_US.dic";
+    std::vector<std::string>& w = words[lang == Lang::es ? 0 : 1];
+    if (w.empty()) {
+        std::string bytes;
+        if (read_file(path, bytes)) w = dictionary_words(bytes);
+        if (w.empty()) problems.push_back(std::string("cannot read the dictionary ") + path);
+    }
+    return w;
+}
+
 class BankPlayability : public ::testing::TestWithParam<BankFile> {};
 
 TEST_P(BankPlayability, KeepsThePlayRules) {
@@ -177,11 +194,19 @@ TEST_P(BankPlayability, KeepsThePlayRules) {
     };
     add(check_refused(lines, read_list("refused-" + bank_tag(b) + ".txt", problems)));
     if (b.lang == Lang::en) add(check_british(lines, read_list("british-en.txt", problems)));
-    if (b.kind == Kind::titles)
-        add(check_franchises(lines, read_list("series-" + lang + ".txt", problems)));
+    if (b.kind == Kind::titles) {
+        add(check_franchises(lines, read_list("series-" + lang + ".txt", problems),
+                             read_list("universes-" + lang + ".txt", problems)));
+        add(check_sequels(lines, read_list("sequels-kept-" + lang + ".txt", problems)));
+    }
     if (b.kind != Kind::words) add(check_articles(lines, b.lang));
-    if (b.kind == Kind::words)
-        add(check_families(lines, b.lang, read_list("families-" + lang + ".txt", problems)));
+    if (b.kind == Kind::words) {
+        Listing alone = read_list("families-" + lang + ".txt", problems);
+        add(check_families(lines, b.lang, alone));
+        add(check_bases(lines, b.lang, alone, dictionary(b.lang, problems)));
+        add(check_abstract(lines, read_list("abstract-" + lang + ".txt", problems)));
+        add(check_synonyms(lines, read_list("synonyms-" + lang + ".txt", problems)));
+    }
     std::ostringstream all;  // every finding, so that one run lists what to fix
     for (const auto& p : problems) all << "  " << p << "\n";
     EXPECT_TRUE(problems.empty()) << b.name << ": " << problems.size() << " problem(s):\n"
@@ -483,6 +508,30 @@ const std::vector<Broken>& broken_cases() {
          Fixture::es_titles,
          [](Lines& l) { l[5] = "La vida es bella?"; },
          {"line 6 \"La vida es bella?\"", "\"?\" without its opening \"¿\""}},
+        {"a diaeresis in a Spanish title",
+         Fixture::es_titles,
+         [](Lines& l) { l[4] = "El rey pingüino"; },
+         {"line 5 \"El rey pingüino\"", "\"ü\" (U+00FC) is not among this bank's characters"}},
+        {"a capital with an accent the Spanish titles lack",
+         Fixture::es_titles,
+         [](Lines& l) { l[3] = "El padrino Érase"; },
+         {"line 4", "\"É\" (U+00C9) is not among"}},
+        {"an accented letter in an English title",
+         Fixture::en_titles,
+         [](Lines& l) { l[6] = "Toys Café"; },
+         {"line 7 \"Toys Café\"", "\"é\" (U+00E9) is not among"}},
+        {"a slash in a title",
+         Fixture::es_titles,
+         [](Lines& l) { l[3] = "El padrino/2"; },
+         {"line 4", "\"/\" (U+002F) is not among"}},
+        {"a lower-case accented letter in a Spanish topic",
+         Fixture::es_topics,
+         [](Lines& l) { l[0] = "ANIMALES Dé"; },
+         {"line 1", "\"é\" (U+00E9) is not among"}},
+        {"a comma in a Spanish topic",
+         Fixture::es_topics,
+         [](Lines& l) { l[2] = "ÁRBOLES, FLORES"; },
+         {"line 3", "\",\" (U+002C) is not among"}},
         {"an unpaired opening exclamation mark",
          Fixture::es_titles,
          [](Lines& l) { l[0] = "¡Qué bello es vivir"; },
@@ -521,6 +570,27 @@ std::string broken_name(const ::testing::TestParamInfo<size_t>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BankCheckBroken,
                          ::testing::Range<size_t>(0, broken_cases().size()), broken_name);
+
+// Every character of each bank's own table passes in that bank.
+TEST(BankCheck, EachBankTakesItsOwnCharacters) {
+    REQUIRE_FONTS(f);
+    struct Case {
+        ListRules rules;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {title_rules(Lang::es), {"¡Ay, Úrsula!", "¿Ágil? Sí: ñú & é-í-ó 09."}},
+        {title_rules(Lang::en), {"8½ Nights: Bill & Ted´s, Ferris`s Day - Off? Go!"}},
+        {topic_rules(Lang::es), {"AÑOS 80s", "ÉLITE/ÍDOLOS ÓPERA ÚNICA", "Ramón´s Jr."}},
+        {topic_rules(Lang::en), {"Pokémon & Friends 2", "Pokémon´s Pâté/Jr.-Set"}},
+    };
+    for (const Case& c : cases) {
+        ListRules r = c.rules;
+        r.count = c.lines.size();
+        auto msgs = check_titles(c.lines, r, f->large_fn());
+        EXPECT_TRUE(msgs.empty()) << c.lines.front() << ": " << report(msgs);
+    }
+}
 
 TEST(BankCheck, FileFormFaults) {
     std::vector<std::string> problems;
@@ -591,6 +661,45 @@ std::vector<std::string> series(const Lines& l) {
                                {"Casino Royale", "James Bond"},
                                {"Dr. No", "James Bond"}};
     return check_franchises(l, names);
+}
+
+std::vector<std::string> universes(const Lines& l) {
+    static const Listing names{{"Star Wars", ""}, {"Batman", ""}};
+    static const Listing shared{{"Iron Man", "Marvel"}, {"Thor", "Marvel"},
+                                {"Avengers", "Marvel"}, {"Spider-Man", "Marvel"},
+                                {"Batman", "DC"},       {"Superman", "DC"}};
+    return check_franchises(l, names, shared);
+}
+
+std::vector<std::string> sequels(const Lines& l) {
+    static const Listing kept{{"Big Hero 6", "a robot, not the boy of Big"}};
+    return check_sequels(l, kept);
+}
+
+std::vector<std::string> abstract(const Lines& l) {
+    static const Listing words{{"paciencia", "an abstract noun"}, {"orgulloso", "a trait"},
+                               {"orgullosa", "a trait"},          {"aburrimiento", "a feeling"},
+                               {"-idad", "a noun of a quality"},  {"-ness", "a noun of a quality"},
+                               {"=universidad", "a building"}};
+    return check_abstract(l, words);
+}
+
+std::vector<std::string> synonyms(const Lines& l) {
+    static const Listing groups{{"nevera, frigorífico, refrigerador", ""},
+                                {"sofá, diván", ""},
+                                {"pez espada, emperador", ""}};
+    return check_synonyms(l, groups);
+}
+
+// A few dictionary words, enough for the compounds of the fixtures.
+const std::vector<std::string> kWords{"camp",  "eater", "fighter", "place", "works", "some",
+                                      "sacar", "girar", "buena",   "board", "count"};
+
+std::vector<std::string> bases(Lang lang, const Lines& l) {
+    static const Listing alone{{"handsome", "not a compound of hand"}};
+    std::vector<std::string> words = kWords;
+    std::sort(words.begin(), words.end());
+    return check_bases(l, lang, alone, words);
 }
 
 std::vector<std::string> families(Lang lang, const Lines& l) {
@@ -684,6 +793,138 @@ const std::vector<PlayCase>& play_cases() {
          {"El rey león", "El rey león ", "Rey", "La Rey"},
          {"line 4 \"La Rey\"", "same as line 3"},
          1},
+        {"a shared universe is one franchise",
+         universes,
+         {"Avengers: Endgame", "Iron Man", "Spider-Man", "Thor", "Thor: Ragnarok", "Up"},
+         {"Marvel", "5 titles, more than 4", "line 1 \"Avengers: Endgame\"",
+          "line 5 \"Thor: Ragnarok\""},
+         1},
+        {"four titles of a universe pass",
+         universes,
+         {"Batman", "Iron Man", "Spider-Man", "Superman", "Thor", "The Avengers"},
+         {}},
+        {"a universe joins a series and its own titles",
+         universes,
+         {"Batman", "Batman Begins", "Batman Returns", "Man of Steel", "Superman", "Superman II"},
+         {"DC", "Batman", "5 titles", "line 6 \"Superman II\""}},
+        {"a sequel by number",
+         sequels,
+         {"Shrek", "Toy Story", "Toy Story 2", "Toy Story 4"},
+         {"line 3 \"Toy Story 2\": the same charade as line 2 \"Toy Story\""},
+         2},
+        {"sequels by a roman number and by a part",
+         sequels,
+         {"Frozen", "Frozen II", "The Godfather", "The Godfather Part II", "Wicked",
+          "Wicked: Parte II"},
+         {"line 6 \"Wicked: Parte II\": the same charade as line 5 \"Wicked\""},
+         3},
+        {"sequels by a number spelt out and a chapter",
+         sequels,
+         {"Dune", "Dune: Parte dos", "It", "It Chapter Two"},
+         {"line 4 \"It Chapter Two\"", "line 3 \"It\""},
+         2},
+        {"a short subtitle after a colon, a comma or a full stop",
+         sequels,
+         {"Gru, mi villano favorito", "Gru 2. Mi villano favorito", "Top Gun", "Top Gun: Maverick"},
+         {"line 2 \"Gru 2. Mi villano favorito\"", "line 1 \"Gru, mi villano favorito\""},
+         2},
+        {"a word that marks a sequel",
+         sequels,
+         {"The Matrix", "The Matrix Reloaded", "The Mummy", "The Mummy Returns"},
+         {"line 4 \"The Mummy Returns\"", "line 3 \"The Mummy\""},
+         2},
+        {"two sequels of a title the bank does not hold",
+         sequels,
+         {"Kill Bill: Volumen 1", "Kill Bill: Volumen 2", "Ocean´s Eleven", "Ocean´s Twelve"},
+         {"line 2 \"Kill Bill: Volumen 2\": the same charade as line 1"},
+         2},
+        {"other titles that start alike pass",
+         sequels,
+         {"Big", "Big Fish", "Big Hero 6", "Mr. Bean´s Holiday", "Mr. Deeds", "Sr. y Sra. Smith",
+          "Sr. Link", "Star Wars: Episode IV - A New Hope Remastered by Its Makers",
+          "Star Wars: Episode V - The Empire Strikes Back", "The Mask", "The Mask of Zorro"},
+         {}},
+        {"a title held twice is not its own sequel",
+         sequels,
+         {"Toy Story", "Toy Story ", "Toy Story 2"},
+         {"line 3"},
+         1},
+        {"an abstract word",
+         abstract,
+         {"mesa", "paciencia", "sol"},
+         {"line 2 \"paciencia\"", "cannot be drawn", "an abstract noun"},
+         1},
+        {"an abstract word with a capital, a plural or another gender",
+         abstract,
+         {"Aburrimiento", "orgullosa", "orgullosos", "pacientes"},
+         {"line 3 \"orgullosos\"", "a trait"},
+         3},
+        {"words that only start like an abstract word pass",
+         abstract,
+         {"orgullo", "paciente", "aburrido"},
+         {}},
+        {"an abstract ending",
+         abstract,
+         {"Felicidad", "mesa", "shyness", "universidad"},
+         {"line 1 \"Felicidad\"", "ends in \"-idad\", a noun of a quality"},
+         2},
+        {"a kept entry and short words with the ending pass",
+         abstract,
+         {"dness", "universidad", "vidad"},
+         {}},
+        {"two synonyms",
+         synonyms,
+         {"casa", "frigorífico", "mesa", "nevera"},
+         {"synonyms", "line 2 \"frigorífico\"", "line 4 \"nevera\""},
+         1},
+        {"synonyms in the plural and of two words",
+         synonyms,
+         {"divanes", "emperador", "pez espada", "sofá"},
+         {"line 1 \"divanes\"", "line 4 \"sofá\""},
+         2},
+        {"one member of each group passes",
+         synonyms,
+         {"emperador", "nevera", "neveras", "sofás"},
+         {}},
+        {"a base and its compounds",
+         [](const Lines& l) { return bases(Lang::en, l); },
+         {"campfire", "fire", "fire-eater", "firefighter", "firefly", "fireplace", "fireworks",
+          "fly"},
+         {"base \"fire\": 7, more than 3", "line 1 \"campfire\"", "line 3 \"fire-eater\"",
+          "line 7 \"fireworks\""},
+         1},
+        {"three entries of a base pass, an exception does not join",
+         [](const Lines& l) { return bases(Lang::en, l); },
+         {"account", "accountant", "ant", "anteater", "hand", "handsome", "handstand", "hands",
+          "stand"},
+         {}},
+        {"a closed compound needs a word beside the base",
+         [](const Lines& l) { return bases(Lang::en, l); },
+         {"key", "keyboard", "keyz", "monkey", "donkey", "hockey"},
+         {}},
+        {"Spanish compounds of a verb and a noun, or of two words with a blank",
+         [](const Lines& l) { return bases(Lang::es, l); },
+         {"girasol", "oso", "oso panda", "oso polar", "osos", "sacacorchos", "sol", "soles"},
+         {"base \"oso\": 4", "line 4 \"oso polar\""},
+         1},
+        {"a short Spanish base does not start a closed compound",
+         [](const Lines& l) { return bases(Lang::es, l); },
+         {"col", "colbuena", "colmena", "colores", "cols"},
+         {}},
+        {"a long Spanish base starts one",
+         [](const Lines& l) { return bases(Lang::es, l); },
+         {"hierba", "hierbabuena", "hierbas", "hierbaboard"},
+         {"base \"hierba\": 4"},
+         1},
+        {"Spanish nouns made of nouns by an ending",
+         es,
+         {"muro", "mural", "muralla", "sal", "salero"},
+         {"3 members", "line 1 \"muro\"", "line 3 \"muralla\""},
+         1},
+        {"an ending alone, not a longer tail, makes one",
+         es,
+         {"vela", "velador", "velocidad", "velero"},
+         {}},
         {"a Spanish family", es, {"nervios", "nerviosismo", "nervioso"}, {"3 members", "nervioso"}},
         {"a family by the -oso ending",
          es,
@@ -753,6 +994,34 @@ TEST(BankPlayCheck, SeriesKeys) {
         {"Part 2", "part"},
     };
     for (auto [title, key] : cases) EXPECT_EQ(series_key(title), key) << title;
+}
+
+TEST(BankPlayCheck, CharadeKeys) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Toy Story 3", "toy story"},
+        {"Rocky IV", "rocky"},
+        {" Dune: Parte dos ", "dune"},
+        {"It: Capítulo 2", "it"},
+        {"Back to the Future Part III", "back to the future"},
+        {"Solo en casa 2: Perdido en Nueva York", "solo en casa"},
+        {"Gru 3. Mi villano favorito", "gru"},
+        {"Shrek, felices para siempre", "shrek"},
+        {"Harry Potter y las reliquias de la Muerte: Parte 1",
+         "harry potter y las reliquias de la muerte"},
+        {"Batman Begins", "batman"},
+        // A long subtitle is a charade of its own.
+        {"Piratas del Caribe: La maldición de la Perla Negra",
+         "piratas del caribe la maldicion de la perla negra"},
+        // Abbreviations and initials are not where a subtitle starts.
+        {"Mr. Bean´s Holiday", "mr bean s holiday"},
+        {"P.D. Te quiero", "p d te quiero"},
+        {"E.T., el extraterrestre", "e t"},
+        {"300", "300"},
+        {"Seven", "seven"},
+        {"Big Hero 6", "big hero"},
+        {"2001: una odisea del espacio", "2001"},
+    };
+    for (auto [title, key] : cases) EXPECT_EQ(charade_key(title), key) << title;
 }
 
 TEST(BankPlayCheck, StemsAreSnowball) {
