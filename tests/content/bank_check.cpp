@@ -1008,7 +1008,8 @@ std::vector<std::string> check_abstract(std::span<const std::string> lines,
         }
         if (std::find(kept.begin(), kept.end(), f) != kept.end()) continue;
         for (const auto& [end, item] : endings) {
-            if (length(f) < length(end) + 3 || f.compare(f.size() - end.size(), end.size(), end))
+            if (f.size() < end.size() || length(f) < length(end) + 3 ||
+                f.compare(f.size() - end.size(), end.size(), end))
                 continue;
             out.push_back(entry(i, lines[i]) + ": cannot be drawn, it ends in \"" + item->text +
                           "\", " + kind(*item));

@@ -693,7 +693,7 @@ std::vector<std::string> synonyms(const Lines& l) {
 
 // A few dictionary words, enough for the compounds of the fixtures.
 const std::vector<std::string> kWords{"camp",  "eater", "fighter", "place", "works", "some",
-                                      "sacar", "girar", "buena",   "board", "count"};
+                                      "sacar", "girar", "parar",   "buena", "board", "count"};
 
 std::vector<std::string> bases(Lang lang, const Lines& l) {
     static const Listing alone{{"handsome", "not a compound of hand"}};
@@ -904,8 +904,14 @@ const std::vector<PlayCase>& play_cases() {
          {}},
         {"Spanish compounds of a verb and a noun, or of two words with a blank",
          [](const Lines& l) { return bases(Lang::es, l); },
-         {"girasol", "oso", "oso panda", "oso polar", "osos", "sacacorchos", "sol", "soles"},
-         {"base \"oso\": 4", "line 4 \"oso polar\""},
+         {"girasol", "oso", "oso panda", "oso polar", "osos", "parasol", "sacacorchos", "sol",
+          "soles"},
+         {"base \"sol\": 4", "line 1 \"girasol\"", "line 6 \"parasol\""},
+         2},
+        {"before a Spanish base, only a verb or a long entry makes a compound",
+         [](const Lines& l) { return bases(Lang::es, l); },
+         {"cara", "caracol", "col", "cols", "parasol", "sol", "soles", "tresol", "vela", "velacol"},
+         {"base \"col\": 4", "line 2 \"caracol\"", "line 10 \"velacol\""},
          1},
         {"a short Spanish base does not start a closed compound",
          [](const Lines& l) { return bases(Lang::es, l); },
@@ -1022,6 +1028,13 @@ TEST(BankPlayCheck, CharadeKeys) {
         {"2001: una odisea del espacio", "2001"},
     };
     for (auto [title, key] : cases) EXPECT_EQ(charade_key(title), key) << title;
+}
+
+TEST(BankPlayCheck, DictionaryWords) {
+    // The count line goes, flags and names go, accents are folded as in the bank's forms.
+    EXPECT_EQ(dictionary_words("4\nfire/S\nFord/M\nfly\ncamión/S\n\nbúho\tpo:noun\n"),
+              (std::vector<std::string>{"buho", "camion", "fire", "fly"}));
+    EXPECT_TRUE(dictionary_words("").empty());
 }
 
 TEST(BankPlayCheck, StemsAreSnowball) {
