@@ -16,8 +16,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 const build = process.env.RONDA_WEB_BUILD || path.join(root, 'build-web');
 const site = path.join(build, 'site');
-const shots = path.join(root, 'docs/screenshots');
-const engines = ['chromium', 'firefox', 'webkit'];
+// In a build tree, never in the sources (as site.mjs's outDir).
+const shots = process.env.RONDA_TEST_OUT || path.join(build, 'test-output');
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -266,17 +266,13 @@ const games = [
   { kind: 'movies', juego: 5, screen: 'rmovies', entries: 1 },
 ];
 
-// The engine's play screen, labelled with the engine, and all of them side by side once
-// each engine has made its own.
+// The engine's play screen, labelled with the engine. Each engine's run is its own process,
+// and they may run at once: scripts/screenshots.sh puts the three side by side.
 function engineShot(engine, file) {
-  const own = path.join(shots, `web-engine-${engine.name}.png`);
   execFileSync('convert', [file, '-resize', `${viewport.width}x`, '-background', 'white',
     '-gravity', 'south', '-splice', '0x30', '-font', 'DejaVu-Sans', '-pointsize', '16',
-    '-fill', '#2b1d4e', '-annotate', '+0+7', engine.label, own]);
-  const all = engines.map((e) => path.join(shots, `web-engine-${e}.png`));
-  if (all.every((f) => fs.existsSync(f)))
-    execFileSync('montage', [...all, '-tile', '3x1', '-geometry', '+8+8', '-background', 'white',
-      path.join(shots, 'web-engines.png')]);
+    '-fill', '#2b1d4e', '-annotate', '+0+7', engine.label,
+    path.join(shots, `web-engine-${engine.name}.png`)]);
 }
 
 // A scenario that hangs (a promise the page never settles) fails instead of stalling the run.
