@@ -49,6 +49,12 @@ var LibraryRondaAccess = {
       ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
         A.layer.addEventListener(type, A.forward);
       });
+      // A finger's tap ends in a click on the button under it, which a busy browser may send
+      // long after the lift, when the touch has changed the screen and another control lies
+      // there. The canvas has had the touch: no click may follow it.
+      A.layer.addEventListener('touchend', function(e) {
+        if (e.cancelable) e.preventDefault();
+      }, {passive: false});
       A.layer.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       if (window.ResizeObserver) new ResizeObserver(A.place).observe(Ronda.canvas);
     },
