@@ -542,17 +542,20 @@ export function scenarios(launch, expect) {
       await app.chooseSpanish();
       await app.poll('audio running', () => app.js('return ronda.audio()'), (a) => a === 'running');
       await sleep(200);  // past the three frames a late sound may still wait
-      const [clic] = await app.played();
+      const all = await app.played();
+      const [clic] = all;
       const started = await app.js('return __audio.started');
+      // What was asked for and what sounded, when: the reason for any failure below.
+      const seen = JSON.stringify({ played: all, started });
       assert.equal(clic.sound, 'clic');
       if (c.sounds) {
-        assert.ok(['played', 'late'].includes(clic.outcome), clic.outcome);
-        assert.equal(started.length, 1);
+        assert.ok(['played', 'late'].includes(clic.outcome), seen);
+        assert.equal(started.length, 1, seen);
         assert.equal(started[0].state, 'running', 'started on a running context');
         assert.ok(started[0].t - clic.t <= 100, `sounded ${started[0].t - clic.t} ms after it was asked for`);
       } else {
-        assert.equal(clic.outcome, 'dropped');
-        assert.deepEqual(started, [], 'no late clic');
+        assert.equal(clic.outcome, 'dropped', seen);
+        assert.deepEqual(started, [], `no late clic: ${seen}`);
       }
       // Once it runs, a sound plays at once.
       await app.tap('obotonjugar');
