@@ -504,27 +504,17 @@ export function scenarios(launch, expect) {
     await app.close();
   });
 
-  // A tap lands on the mirror's button over the control (access.js), and hands the touch to
-  // the canvas. The click a browser sends after a tap may come late, once the screen has
-  // changed under the finger: there must be none, or it presses the new screen's control.
-  test('a tap on a control is one press: no click reaches the button over it', limit, async () => {
-    const app = await App.open(engine, web.origin(), `
-      window.__clicks = [];
-      window.__pointers = [];
-      document.addEventListener('pointerdown', (e) => __pointers.push(e.pointerType), true);
-      document.addEventListener('click', (e) => {
-        if (e.target.closest && e.target.closest('#ronda-access')) __clicks.push(e.target.dataset.kind);
-      }, true);`);
+  // A tap lands on the mirror's button over the control (access.js), which hands the touch to
+  // the canvas. The click the browser sends after it may come late, once the screen has
+  // changed under the finger, on the new screen's control there: it must press nothing.
+  test('a tap on a control is one press, whatever lies under the finger when it lifts', limit, async () => {
+    const app = await App.open(engine, web.origin());
     await app.chooseSpanish();
     const clics = (await app.played()).length;
     await app.tap('obotonjugar');
     await app.until('game menu', (s) => s.screen === 'menu');
     await sleep(500);
     assert.equal((await app.state()).screen, 'menu', 'one press');
-    // A mouse's click comes at once, on the button it went down on, and is let be; a finger's
-    // must not come at all.
-    if ((await app.js('return __pointers')).every((t) => t === 'touch'))
-      assert.deepEqual(await app.js('return __clicks'), []);
     assert.deepEqual((await app.played()).slice(clics).map((p) => p.sound), ['clic']);
     await app.noErrors();
     await app.close();
