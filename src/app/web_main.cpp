@@ -48,7 +48,10 @@ WebApp* the_app = nullptr;
 // touches the phone during a round, and between rounds the group scores, argues and passes
 // it round. The menus let it dim as any page does.
 void keep_awake_on_play_screens(WebApp& a) {
-    const bool playing = play::play_state(a.app->world()).has_value();
+    // From the play screen's first drawn frame, when its score buttons stand, so that a notice
+    // about the screen is placed clear of them.
+    World& w = a.app->world();
+    const bool playing = play::play_state(w).has_value() && w.drawn_entry() == w.screens_entered();
     if (playing == a.awake) return;
     a.awake = playing;
     ronda_js_wake_lock(playing ? 1 : 0, a.app->globals().idioma);

@@ -225,10 +225,11 @@ test('Spanish, each of the five games: reveal, stop, hide, back to the menu', as
     assert.deepEqual(sounds.map((p) => p.sound), ['muestrapalabra', 'fallo', 'fallo']);
     assert.ok(sounds.every((p) => p.audio === 'running'), 'played through a running context');
     await until(page, 'countdown disarmed', (s) => s.timer === 0);
-    assert.equal((await page.evaluate(() => ronda.wake())).wanted, false);
+    assert.equal((await page.evaluate(() => ronda.wake())).wanted, true, 'still on after the round');
 
     await tap(page, 'obotonvolver');
     await until(page, 'back on the main menu', (s) => s.screen === 'menu2');
+    assert.equal((await page.evaluate(() => ronda.wake())).wanted, false, 'let go on the menu');
   }
   assert.deepEqual(page.errors, []);
   await ctx.close();
@@ -282,8 +283,8 @@ test('the round time is kept in localStorage and survives a reload', async () =>
 
   await page.reload();
   await started(page);
-  assert.equal((await state(page)).screen, 'inicio');
-  await chooseSpanish(page);
+  // The run goes on after the reload, on the main menu in its language.
+  assert.deepEqual([(await state(page)).screen, (await state(page)).idioma], ['menu2', 1]);
   s = await openGame(page, 'movies');
   assert.equal(s.tiempo, 45);
   assert.deepEqual(page.errors, []);
@@ -500,11 +501,11 @@ test('vibration: a short pulse at the reveal, a long pattern with every buzzer',
   await ctx.close();
 });
 
-test('plain http on the LAN: a muted inline video keeps the screen on for the round only', async () => {
+test('plain http on the LAN: a muted inline video keeps the screen on on the play screen only', async () => {
   const { ctx, page } = await openOnLan();
   await chooseSpanish(page);
+  assert.notEqual((await fallback(page)).media, 'playing', 'nothing plays on the menu');
   await openGame(page, 'pictionary');
-  assert.notEqual((await fallback(page)).media, 'playing', 'nothing plays before a round');
 
   await tap(page, 'ocirculo');
   await until(page, 'revealed', (s) => s.mostrar === 1 && s.timer > 0);
@@ -521,8 +522,12 @@ test('plain http on the LAN: a muted inline video keeps the screen on for the ro
 
   await tap(page, 'ocirculo');  // stop: the next tick ends the round
   await until(page, 'round over', (s) => s.mostrar === 0 && s.timer === 0, 1500);
+  await page.waitForTimeout(300);
+  assert.equal((await awakeVideo(page)).paused, false, 'still playing after the round');
+  await tap(page, 'obotonvolver');
+  await until(page, 'main menu', (s) => s.screen === 'menu2');
   await page.waitForFunction(() => ronda.wakeFallback().media === 'paused');
-  assert.equal((await awakeVideo(page)).paused, true, 'stopped after the round');
+  assert.equal((await awakeVideo(page)).paused, true, 'stopped on the menu');
   assert.equal((await fallback(page)).notices, 0, 'no notice where the fallback works');
   assert.equal(await page.locator('#ronda-notice').isVisible(), false);
   assert.deepEqual(page.errors, []);
@@ -585,6 +590,8 @@ test('a wake lock refused in a secure context: the video stands in for it', asyn
   assert.match((await page.evaluate(() => ronda.wake())).state, /^refused: NotAllowedError/);
   await tap(page, 'ocirculo');
   await until(page, 'round over', (s) => s.mostrar === 0 && s.timer === 0, 1500);
+  await tap(page, 'obotonvolver');  // on after the round; let go on the menu
+  await until(page, 'main menu', (s) => s.screen === 'menu2');
   await page.waitForFunction(() => ronda.wakeFallback().media === 'paused');
   assert.deepEqual(page.errors, []);
   await ctx.close();
@@ -724,7 +731,9 @@ test('stored bytes round-trip exactly, and older plain values are still read', a
       bytes: Buffer.from('; 中文 \u{1F600}\n[Datos]\ntiempo=45\n', 'utf8') },
   ];
   for (const c of cases) {
-    await page.evaluate((v) => localStorage.setItem('ronda:data.ini', v), c.stored);
+    // A fresh start each time: the run is not kept.
+    await page.evaluate((v) => { localStorage.setItem('ronda:data.ini', v);
+                                 localStorage.removeItem('ronda-run'); }, c.stored);
     await page.reload();
     await started(page);
     await chooseSpanish(page);
@@ -766,7 +775,9 @@ test('a browser without storage: said once on the console, the game goes on with
   const said = page.console.filter((l) => l.startsWith('Ronda: '));
   assert.equal(said.filter((l) => /cannot read/.test(l)).length, 1, said.join('\n'));
   assert.equal(said.filter((l) => /did not change|cannot save/.test(l)).length, 1, said.join('\n'));
-  assert.equal(said.length, 2, said.join('\n'));
+  // And, once, that a reload will not find the run either.
+  assert.equal(said.filter((l) => /keep the scores/.test(l)).length, 1, said.join('\n'));
+  assert.equal(said.length, 3, said.join('\n'));
   assert.deepEqual(page.errors, []);
   await ctx.close();
 });
@@ -861,7 +872,11 @@ for (const viewport of [{ width: 390, height: 844 }, { width: 360, height: 800 }
       seen.push({ where, ...(await measure(page)) });
     };
     for (const lang of ['oesp', 'oing']) {
-      if (lang === 'oing') { await page.reload(); await started(page); }
+      if (lang === 'oing') {  // a fresh start, on the language choice again
+        await page.evaluate(() => localStorage.removeItem('ronda-run'));
+        await page.reload();
+        await started(page);
+      }
       await look('start');
       await tap(page, lang);
       await until(page, 'main menu', (s) => s.screen === 'menu2');
@@ -946,7 +961,10 @@ test('a tablet gets the portrait picture centred on the app\'s paper; a phone on
   page = await openApp(side);
   assert.equal(await page.locator('#ronda-turn').isVisible(), true);
   assert.match(await page.locator('#ronda-turn').textContent(), /Gira el teléfono.*Turn your phone upright/);
-  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('ronda-stage')).visibility), 'hidden');
+  // Beside the picture, which stays whole and in play.
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('ronda-stage')).visibility), 'visible');
+  assert.ok(await page.evaluate(() => document.getElementById('ronda-turn').getBoundingClientRect().right <=
+                                      document.getElementById('ronda-canvas').getBoundingClientRect().left));
   // Turned upright again, the same run carries on, laid out for the tall screen.
   await page.setViewportSize({ width: 390, height: 844 });
   await page.waitForFunction(() => ronda.canvas()[1] === 779);

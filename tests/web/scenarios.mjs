@@ -362,8 +362,9 @@ export function scenarios(launch, expect) {
       assert.deepEqual(sounds.map((p) => p.sound), ['muestrapalabra', 'fallo', 'fallo']);
       assert.deepEqual(sounds.map((p) => p.outcome), ['played', 'played', 'played']);
       await app.until('countdown disarmed', (s) => s.timer === 0);
-      assert.equal((await app.js('return ronda.wake()')).wanted, false);
+      assert.equal((await app.js('return ronda.wake()')).wanted, true, 'on after the round too');
       await app.back();
+      assert.equal((await app.js('return ronda.wake()')).wanted, false, 'let go on the menu');
     }
     await app.noErrors();
     await app.close();
@@ -376,8 +377,8 @@ export function scenarios(launch, expect) {
 
     await app.page.reload();
     await app.started();
-    assert.equal((await app.state()).screen, 'inicio');
-    await app.chooseSpanish();
+    // The run goes on after the reload, on the main menu in its language.
+    await app.until('the main menu after the reload', (s) => s.screen === 'menu2' && s.idioma === 1);
     const s = await app.openGame('pictionary');
     assert.equal(s.tiempo, 15, 'the round time read after the reload');
 
@@ -427,7 +428,7 @@ export function scenarios(launch, expect) {
     try {
       await app.page.reload();
       await app.started();
-      assert.equal((await app.state()).screen, 'inicio');
+      assert.equal((await app.state()).screen, 'inicio');  // nothing chosen before the reload
       await app.chooseSpanish();
       await app.openGame('password');
       const images = await app.poll('art loaded offline', () => app.js('return ronda.images()'),

@@ -1,8 +1,10 @@
 // What the browser keeps of a run, so that a reload, a tab the phone discarded in the
 // background or an installed app it closed does not cost the group its evening: the language,
 // the six scores and the panel mode, with the time they were kept, in one localStorage item.
-// The next start goes on from it when it is recent (an evening, not last week's party); an
-// exit through the app's own button forgets it, so the next start is fresh.
+// It is written at every change (a score, the language, the panel mode, which changes at every
+// play screen), so its time is that of the last moment of play. The next start goes on from it
+// when it is recent (an evening, not last week's party); an exit through the app's own button
+// forgets it, so the next start is fresh.
 var LibraryRondaKeep = {
   $RondaKeep__deps: ['$Ronda'],
   $RondaKeep__postset: 'RondaKeep.init();',
@@ -12,19 +14,10 @@ var LibraryRondaKeep = {
     maxAgeMs: 12 * 60 * 60 * 1000,
     // A clock set back a little (a phone syncing its time) still finds the state recent.
     skewMs: 5 * 60 * 1000,
-    last: null,  // the record as last kept, refreshed when the page goes away
     warned: false,
 
     init: function() {
       Ronda.hooks.kept = function() { return RondaKeep.read(); };
-      // The age counts from when the app was last seen, not from the last change of score.
-      var refresh = function() {
-        if (document.visibilityState === 'hidden' && RondaKeep.last) RondaKeep.write(RondaKeep.last);
-      };
-      document.addEventListener('visibilitychange', refresh);
-      window.addEventListener('pagehide', function() {
-        if (RondaKeep.last) RondaKeep.write(RondaKeep.last);
-      });
     },
 
     warn: function(what) {
@@ -36,7 +29,6 @@ var LibraryRondaKeep = {
 
     write: function(rec) {
       rec.t = Date.now();
-      RondaKeep.last = rec;
       try {
         window.localStorage.setItem(RondaKeep.item, JSON.stringify(rec));
       } catch (e) {
@@ -45,7 +37,6 @@ var LibraryRondaKeep = {
     },
 
     forget: function() {
-      RondaKeep.last = null;
       try {
         window.localStorage.removeItem(RondaKeep.item);
       } catch (e) {
@@ -90,7 +81,6 @@ var LibraryRondaKeep = {
   ronda_js_kept: function(out) {
     var rec = RondaKeep.read();
     if (!rec) return 0;
-    RondaKeep.last = rec;
     HEAP32.set([rec.idioma, rec.n].concat(rec.e), out >> 2);
     return 1;
   },
