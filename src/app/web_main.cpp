@@ -48,10 +48,11 @@ WebApp* the_app = nullptr;
 // touches the phone during a round, and between rounds the group scores, argues and passes
 // it round. The menus let it dim as any page does.
 void keep_awake_on_play_screens(WebApp& a) {
-    // From the play screen's first drawn frame, when its score buttons stand, so that a notice
-    // about the screen is placed clear of them.
+    // On from the first play screen's first drawn frame, when its score buttons stand, so
+    // that a notice about the screen is placed clear of them; a new entry keeps it on.
     World& w = a.app->world();
-    const bool playing = play::play_state(w).has_value() && w.drawn_entry() == w.screens_entered();
+    const bool playing =
+        play::play_state(w).has_value() && (a.awake || w.drawn_entry() == w.screens_entered());
     if (playing == a.awake) return;
     a.awake = playing;
     ronda_js_wake_lock(playing ? 1 : 0, a.app->globals().idioma);

@@ -257,7 +257,7 @@ test('the screen is kept on on a play screen, before and after its round, and le
   const page = await openApp(ctx, site.origin);
   const wake = () => page.evaluate(() => ronda.wake());
   const settled = async () => {
-    await page.waitForFunction(() => ronda.wake().state !== 'requested');
+    await page.waitForFunction(() => ronda.wake().wanted && ronda.wake().state !== 'requested');
     return wake();
   };
   await tap(page, 'oesp');
@@ -276,9 +276,14 @@ test('the screen is kept on on a play screen, before and after its round, and le
   await until(page, 'the round over', (s) => s.mostrar === 0 && s.timer === 0, 1500);
   await page.waitForTimeout(300);
   assert.deepEqual(await wake(), { wanted: true, state: 'held' }, 'after the round, while scores are kept');
+  // A new entry keeps it, with no release on the way: the same lock is held throughout.
+  await page.evaluate(() => { window.__wake = []; const f = () => { __wake.push(ronda.wake().state);
+                                                                     if (__wake.length < 40) requestAnimationFrame(f); };
+                              requestAnimationFrame(f); });
   await tap(page, 'obotonnuevotema');
   await until(page, 'a new entry', (s) => s.mostrar === 0 && s.tiempo === 60);
-  assert.deepEqual(await settled(), { wanted: true, state: 'held' }, 'across a new entry');
+  await page.waitForFunction(() => __wake.length >= 40);
+  assert.deepEqual([...new Set(await page.evaluate(() => __wake))], ['held'], 'across a new entry');
   await tap(page, 'obotonvolver');
   await until(page, 'main menu', (s) => s.screen === 'menu2');
   assert.deepEqual(await wake(), { wanted: false, state: 'off' }, 'let go on the main menu');
