@@ -5,7 +5,7 @@ set -euo pipefail
 what=${1:-all}
 core=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang-format
       python3 hunspell hunspell-es hunspell-en-us
-      libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core libstemmer-dev
+      libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libglib2.0-dev fonts-dejavu-core libstemmer-dev
       clang libclang-rt-14-dev)
 desktop=(xvfb xdotool x11-utils imagemagick librsvg2-bin openbox)
 # The browser tests run in every engine phones use: Chromium; Firefox ESR; WebKitGTK (Safari's
