@@ -80,7 +80,7 @@ const insetsScript = (insets) => `(() => {
 const slowAudioScript = (delay) => `(() => {
   window.__audio = { started: [] };
   class SlowAudioContext extends EventTarget {
-    constructor() { super(); this.state = 'suspended'; this.destination = {}; }
+    constructor() { super(); this.state = 'suspended'; this.destination = {}; this.currentTime = 0; }
     resume() {
       this.resuming = this.resuming || new Promise((resolve) => setTimeout(() => {
         this.state = 'running';
@@ -92,6 +92,11 @@ const slowAudioScript = (delay) => `(() => {
     createBuffer(channels, length, rate) {
       const data = new Float32Array(length);
       return { length, sampleRate: rate, getChannelData: () => data };
+    }
+    createGain() {
+      const gain = { value: 1, setValueAtTime() {}, linearRampToValueAtTime() {},
+                     cancelScheduledValues() {} };
+      return { gain, connect() {} };
     }
     createBufferSource() {
       const ctx = this;

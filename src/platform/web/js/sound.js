@@ -65,7 +65,7 @@ var LibraryRondaSound = {
     // gain for what then sounds together.
     schedule: function(out, buffer, peak, when) {
       var ctx = out.ctx, now = ctx.currentTime, r = RondaSound;
-      var start = Math.max(when, now + r.attack), end = start + buffer.duration;
+      var start = Math.max(when, now + r.attack), end = start + buffer.length / buffer.sampleRate;
       out.voices = out.voices.filter(function(v) { return v.end > now; });
       out.voices.push({start: start, end: end, peak: peak});
       var sum = 0;
@@ -144,7 +144,12 @@ var LibraryRondaSound = {
           return;
         }
         RondaSound.playback();
-        RondaSound.out = RondaSound.graph(RondaSound.audio);
+        try {
+          RondaSound.out = RondaSound.graph(RondaSound.audio);
+        } catch (e) {
+          // A context that cannot make a gain: each sound goes straight to the output.
+          RondaSound.out = null;
+        }
         RondaSound.sounds.forEach(function(s) {
           var buf = RondaSound.audio.createBuffer(1, s.samples.length, s.rate);
           buf.getChannelData(0).set(s.samples);
@@ -165,6 +170,13 @@ var LibraryRondaSound = {
     // delay: frames after the first sound of its batch.
     start: function(s, delay) {
       var out = RondaSound.out;
+      if (!out) {
+        var src = RondaSound.audio.createBufferSource();
+        src.buffer = s.buffer;
+        src.connect(RondaSound.audio.destination);
+        src.start(0);
+        return;
+      }
       RondaSound.schedule(out, s.buffer, s.peak,
                           out.ctx.currentTime + RondaSound.attack + (delay || 0) * RondaSound.framePeriod);
     },
