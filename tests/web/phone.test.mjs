@@ -310,11 +310,14 @@ test('Safari\'s audio session is set to playback where it exists; elsewhere noth
 
 // A round stopped by a press: the stop's buzzer and the hide's, 1 to 30 frames apart, then a
 // press on the round that is over, which buzzes again.
-async function buzzers(page) {
+async function buzzers(page, name) {
   await toGame(page, 'oesp', 'pictionary');
   await tap(page, 'ocirculo');
   await until(page, 'the round runs', (s) => s.mostrar === 1);
   await tap(page, 'ocirculo');
+  await page.waitForFunction(() => ronda.cues().length === 1);
+  if (name === 'soft') await page.waitForTimeout(600);  // the soft change at its fullest
+  await page.screenshot({ path: path.join(shots, `web-390x844-buzzer-${name}.png`) });
   await until(page, 'the round over', (s) => s.mostrar === 0 && s.timer === 0, 1500);
   const during = await page.evaluate(() => {
     const el = document.getElementById('ronda-flash');
@@ -322,6 +325,7 @@ async function buzzers(page) {
              onTop: document.elementFromPoint(innerWidth / 2, innerHeight / 2).id };
   });
   await page.waitForTimeout(1100);
+  await page.screenshot({ path: path.join(shots, 'web-390x844-round-over.png') });
   await tap(page, 'ocirculo');
   await page.waitForFunction(() => ronda.cues().length === 3);
   const fallos = (await page.evaluate(() => ronda.played())).filter((p) => p.sound === 'fallo');
@@ -335,7 +339,7 @@ test('each buzzer brings a flash above the picture, at most one a second; a soft
   ]) {
     const ctx = await site.browser.newContext({ ...phone, reducedMotion });
     const page = await openApp(ctx, site.origin);
-    const { during, cues, fallos } = await buzzers(page);
+    const { during, cues, fallos } = await buzzers(page, cue);
     assert.equal(fallos.length, 3, 'stop, hide, and the press after');
     assert.deepEqual(cues.map((c) => c.cue), [cue, 'skipped', cue], reducedMotion);
     assert.ok(cues[1].t - cues[0].t < 1000 && cues[2].t - cues[0].t >= 1000);
