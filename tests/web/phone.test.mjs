@@ -367,6 +367,8 @@ test('overlapping sounds sum under full scale through the page\'s audio graph', 
     { what: 'two buzzers one frame apart', plan: [{ sound: 'fallo', at: 0 }, { sound: 'fallo', at: 1 / 30 }] },
     { what: 'a click over a buzzer', plan: [{ sound: 'fallo', at: 0 }, { sound: 'clic', at: 0.5 }] },
     { what: 'the reveal over a click', plan: [{ sound: 'clic', at: 0 }, { sound: 'muestrapalabra', at: 0.01 }] },
+    { what: 'a click a frame after the second of two buzzers', plan: [{ sound: 'fallo', at: 0 },
+      { sound: 'fallo', at: 0.5 }, { sound: 'clic', at: 0.5 + 1 / 30 }] },
   ];
   for (const c of cases) {
     const out = await mix(c.plan, false);

@@ -531,7 +531,7 @@ export function scenarios(launch, expect) {
       assert.equal(clic.sound, 'clic');
       if (c.sounds) {
         assert.ok(['played', 'late'].includes(clic.outcome), clic.outcome);
-        assert.equal(started.length, 1);
+        assert.equal(started.length, 1, JSON.stringify(await app.played()) + JSON.stringify(started));
         assert.equal(started[0].state, 'running', 'started on a running context');
         assert.ok(started[0].t - clic.t <= 100, `sounded ${started[0].t - clic.t} ms after it was asked for`);
       } else {

@@ -77,8 +77,12 @@ var LibraryRondaSound = {
       var hold = Math.min(fresh ? 1 : out.hold, sum > r.ceiling ? r.ceiling / sum : 1);
       out.hold = hold;
       out.clusterEnd = Math.max(fresh ? 0 : out.clusterEnd, end);
+      // The schedule so far holds until this sound's own way down begins.
       var p = [[now, g0]];
       var at = Math.max(now, start - r.attack);
+      out.points.forEach(function(q) {
+        if (q[0] > now && q[0] < at) p.push(q);
+      });
       if (at > now) p.push([at, r.gainAt(out, at)]);
       p.push([start, hold]);
       p.push([out.clusterEnd, hold]);
