@@ -732,8 +732,8 @@ test('stored bytes round-trip exactly, and older plain values are still read', a
   ];
   for (const c of cases) {
     // A fresh start each time: the run is not kept.
-    await page.evaluate((v) => { localStorage.setItem('ronda:data.ini', v);
-                                 localStorage.removeItem('ronda-run'); }, c.stored);
+    await page.evaluate((v) => { localStorage.setItem('ronda:data.ini', v); ronda.forget(); },
+                        c.stored);
     await page.reload();
     await started(page);
     await chooseSpanish(page);
@@ -873,7 +873,7 @@ for (const viewport of [{ width: 390, height: 844 }, { width: 360, height: 800 }
     };
     for (const lang of ['oesp', 'oing']) {
       if (lang === 'oing') {  // a fresh start, on the language choice again
-        await page.evaluate(() => localStorage.removeItem('ronda-run'));
+        await page.evaluate(() => ronda.forget());
         await page.reload();
         await started(page);
       }

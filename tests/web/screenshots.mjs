@@ -73,7 +73,7 @@ for (const d of devices) {
   await shot('start');
   for (const lang of ['es', 'en']) {
     if (lang === 'en') {  // a fresh start, on the language choice again
-      await page.evaluate(() => localStorage.removeItem('ronda-run'));
+      await page.evaluate(() => ronda.forget());
       await page.reload();
       await page.waitForFunction(() => window.ronda && performance.getEntriesByName('ronda-first-frame').length);
     }

@@ -1,10 +1,11 @@
 // What the browser keeps of a run, so that a reload, a tab the phone discarded in the
 // background or an installed app it closed does not cost the group its evening: the language,
 // the six scores and the panel mode, with the time they were kept, in one localStorage item.
-// It is written at every change (a score, the language, the panel mode, which changes at every
-// play screen), so its time is that of the last moment of play. The next start goes on from it
-// when it is recent (an evening, not last week's party); an exit through the app's own button
-// forgets it, so the next start is fresh.
+// It is written a moment after every change (a score, the language, the panel mode, which
+// changes at every play screen), off the frame that made it, and at once when the page is
+// hidden or goes away, so its time is that of the last moment of play. The next start goes
+// on from it when it is recent (an evening, not last week's party); an exit through the app's
+// own button forgets it, so the next start is fresh.
 var LibraryRondaKeep = {
   $RondaKeep__deps: ['$Ronda'],
   $RondaKeep__postset: 'RondaKeep.init();',
@@ -15,9 +16,28 @@ var LibraryRondaKeep = {
     // A clock set back a little (a phone syncing its time) still finds the state recent.
     skewMs: 5 * 60 * 1000,
     warned: false,
+    // The change not yet written, and when it will be: browsers may take their time over the
+    // first write (Firefox opens its store then), which must not hold up a touch's events.
+    pending: null,
+    timer: null,
+    delayMs: 250,
 
     init: function() {
       Ronda.hooks.kept = function() { return RondaKeep.read(); };
+      // For tests and reports: the next start is a fresh one, unless play changes the run.
+      Ronda.hooks.forget = function() { RondaKeep.drop(); };
+      document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') RondaKeep.save();
+      });
+      window.addEventListener('pagehide', RondaKeep.save);
+    },
+
+    save: function() {
+      var k = RondaKeep;
+      if (k.timer !== null) clearTimeout(k.timer);
+      k.timer = null;
+      if (k.pending) k.write(k.pending);
+      k.pending = null;
     },
 
     warn: function(what) {
@@ -34,6 +54,15 @@ var LibraryRondaKeep = {
       } catch (e) {
         RondaKeep.warn('the scores');
       }
+    },
+
+    // Nothing kept, nothing about to be.
+    drop: function() {
+      var k = RondaKeep;
+      if (k.timer !== null) clearTimeout(k.timer);
+      k.timer = null;
+      k.pending = null;
+      k.forget();
     },
 
     forget: function() {
@@ -89,12 +118,14 @@ var LibraryRondaKeep = {
   ronda_js_keep__deps: ['$RondaKeep'],
   ronda_js_keep: function(vals) {
     var v = Array.prototype.slice.call(HEAP32.subarray(vals >> 2, (vals >> 2) + 8));
-    RondaKeep.write({v: RondaKeep.version, idioma: v[0], n: v[1], e: v.slice(2)});
+    var k = RondaKeep;
+    k.pending = {v: k.version, idioma: v[0], n: v[1], e: v.slice(2)};
+    if (k.timer === null) k.timer = setTimeout(k.save, k.delayMs);
   },
 
   ronda_js_keep_end__deps: ['$RondaKeep'],
   ronda_js_keep_end: function() {
-    RondaKeep.forget();
+    RondaKeep.drop();
   },
 };
 
