@@ -5,9 +5,10 @@ set -euo pipefail
 what=${1:-all}
 core=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang-format
       python3 hunspell hunspell-es hunspell-en-us
-      libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core libstemmer-dev
+      libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libglib2.0-dev fonts-dejavu-core libstemmer-dev
       clang libclang-rt-14-dev)
-desktop=(xvfb xdotool x11-utils imagemagick librsvg2-bin openbox)
+# gsettings-desktop-schemas: the desktop setting the buzzer cue test turns off (animations).
+desktop=(xvfb xdotool x11-utils imagemagick librsvg2-bin openbox gsettings-desktop-schemas)
 # The browser tests run in every engine phones use: Chromium; Firefox ESR; WebKitGTK (Safari's
 # engine) from the system's Python under Xvfb, clicked with xdotool; PulseAudio for a null
 # sink, GStreamer's sinks for WebKit's audio, ImageMagick for the screenshots' pixels.

@@ -4,7 +4,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "access/access.h"
@@ -34,20 +36,48 @@ struct WebApp {
     std::unique_ptr<app::App> app;
     std::unique_ptr<web::MainLoop> loop;
     bool awake = false;
-    std::string reply;  // the last answer handed to the page; valid until the next call
+    std::array<int, 8> kept{};  // as last handed to keep.js: idioma, n, e1..e6
+    std::string reply;          // the last answer handed to the page; valid until the next call
     access::Narrator narrator;
     AccessView shown;  // what the page's mirror holds now
 };
 
 WebApp* the_app = nullptr;
 
-// The screen stays on while a round's countdown is armed: nobody touches the phone then.
-void keep_awake_while_counting(WebApp& a) {
-    auto state = play::play_state(a.app->world());
-    const bool counting = state && state->timer > 0;
-    if (counting == a.awake) return;
-    a.awake = counting;
-    ronda_js_wake_lock(counting ? 1 : 0, a.app->globals().idioma);
+// The screen stays on while a play screen is up, before and after its round too: nobody
+// touches the phone during a round, and between rounds the group scores, argues and passes
+// it round. The menus let it dim as any page does.
+void keep_awake_on_play_screens(WebApp& a) {
+    // On from the first play screen's first drawn frame, when its score buttons stand, so
+    // that a notice about the screen is placed clear of them; a new entry keeps it on.
+    World& w = a.app->world();
+    const bool playing =
+        play::play_state(w).has_value() && (a.awake || w.drawn_entry() == w.screens_entered());
+    if (playing == a.awake) return;
+    a.awake = playing;
+    ronda_js_wake_lock(playing ? 1 : 0, a.app->globals().idioma);
+}
+
+// What a reload must not lose goes to the browser's storage whenever it changes; before a
+// language is chosen there is nothing to keep.
+void keep_run(WebApp& a) {
+    const Globals& g = a.app->globals();
+    if (g.idioma == 0) return;
+    std::array<int, 8> now{g.idioma, g.n};
+    for (int k = 0; k < 6; ++k) now[2 + k] = static_cast<int>(g.e[k]);
+    if (now == a.kept) return;
+    a.kept = now;
+    ronda_js_keep(now.data());
+}
+
+std::optional<flow::Carried> kept_run() {
+    std::array<int, 8> v{};
+    if (!ronda_js_kept(v.data())) return std::nullopt;
+    flow::Carried c;
+    c.idioma = v[0];
+    c.n = v[1];
+    for (int k = 0; k < 6; ++k) c.e[k] = v[2 + k];
+    return c;
 }
 
 // The mirror follows every frame, so no line is lost when several frames run at once, and
@@ -125,15 +155,18 @@ int main() {
     auto* a = new WebApp;
     the_app = a;
     a->audio.prepare();
-    a->app = std::make_unique<app::App>(a->services);
+    a->app = std::make_unique<app::App>(a->services, nullptr, app::BuildSettings::from_build(),
+                                        kept_run());
     a->app->world().set_metrics(&a->metrics);
     web::MainLoop::Hooks hooks;
     hooks.after_frame = [a] { speak(*a); };
     hooks.after_tick = [a] {
-        keep_awake_while_counting(*a);
+        keep_awake_on_play_screens(*a);
+        keep_run(*a);
         mirror(*a);
     };
     hooks.ended = [a] {
+        ronda_js_keep_end();  // a deliberate exit: the next start is a new evening
         ronda_js_access_end();
         if (a->awake) ronda_js_wake_lock(0, a->app->globals().idioma);
         a->awake = false;

@@ -99,7 +99,11 @@ for (const viewport of [{ width: 390, height: 844 }, { width: 360, height: 800 }
       seen.push({ where, ...(await measure(page)) });
     };
     for (const lang of ['oesp', 'oing']) {
-      if (lang === 'oing') { await page.reload(); await started(page); }
+      if (lang === 'oing') {  // a fresh start, on the language choice again
+        await page.evaluate(() => ronda.forget());
+        await page.reload();
+        await started(page);
+      }
       await look('start');
       await tap(page, lang);
       await until(page, 'main menu', (s) => s.screen === 'menu2');
@@ -184,7 +188,10 @@ test('a tablet gets the portrait picture centred on the app\'s paper; a phone on
   page = await openApp(side);
   assert.equal(await page.locator('#ronda-turn').isVisible(), true);
   assert.match(await page.locator('#ronda-turn').textContent(), /Gira el teléfono.*Turn your phone upright/);
-  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('ronda-stage')).visibility), 'hidden');
+  // Beside the picture, which stays whole and in play.
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('ronda-stage')).visibility), 'visible');
+  assert.ok(await page.evaluate(() => document.getElementById('ronda-turn').getBoundingClientRect().right <=
+                                      document.getElementById('ronda-canvas').getBoundingClientRect().left));
   // Turned upright again, the same run carries on, laid out for the tall screen.
   await page.setViewportSize({ width: 390, height: 844 });
   await page.waitForFunction(() => ronda.canvas()[1] === 779);

@@ -95,10 +95,11 @@ test('Spanish, each of the five games: reveal, stop, hide, back to the menu', as
     assert.deepEqual(sounds.map((p) => p.sound), ['muestrapalabra', 'fallo', 'fallo']);
     assert.ok(sounds.every((p) => p.audio === 'running'), 'played through a running context');
     await until(page, 'countdown disarmed', (s) => s.timer === 0);
-    assert.equal((await page.evaluate(() => ronda.wake())).wanted, false);
+    assert.equal((await page.evaluate(() => ronda.wake())).wanted, true, 'still on after the round');
 
     await tap(page, 'obotonvolver');
     await until(page, 'back on the main menu', (s) => s.screen === 'menu2');
+    assert.equal((await page.evaluate(() => ronda.wake())).wanted, false, 'let go on the menu');
   }
   assert.deepEqual(page.errors, []);
   await ctx.close();

@@ -33,8 +33,8 @@ test('the round time is kept in localStorage and survives a reload', async () =>
 
   await page.reload();
   await started(page);
-  assert.equal((await state(page)).screen, 'inicio');
-  await chooseSpanish(page);
+  // The run goes on after the reload, on the main menu in its language.
+  assert.deepEqual([(await state(page)).screen, (await state(page)).idioma], ['menu2', 1]);
   s = await openGame(page, 'movies');
   assert.equal(s.tiempo, 45);
   assert.deepEqual(page.errors, []);
@@ -54,7 +54,9 @@ test('stored bytes round-trip exactly, and older plain values are still read', a
       bytes: Buffer.from('; 中文 \u{1F600}\n[Datos]\ntiempo=45\n', 'utf8') },
   ];
   for (const c of cases) {
-    await page.evaluate((v) => localStorage.setItem('ronda:data.ini', v), c.stored);
+    // A fresh start each time: the run is not kept.
+    await page.evaluate((v) => { localStorage.setItem('ronda:data.ini', v); ronda.forget(); },
+                        c.stored);
     await page.reload();
     await started(page);
     await chooseSpanish(page);
@@ -96,7 +98,9 @@ test('a browser without storage: said once on the console, the game goes on with
   const said = page.console.filter((l) => l.startsWith('Ronda: '));
   assert.equal(said.filter((l) => /cannot read/.test(l)).length, 1, said.join('\n'));
   assert.equal(said.filter((l) => /did not change|cannot save/.test(l)).length, 1, said.join('\n'));
-  assert.equal(said.length, 2, said.join('\n'));
+  // And, once, that a reload will not find the run either.
+  assert.equal(said.filter((l) => /keep the scores/.test(l)).length, 1, said.join('\n'));
+  assert.equal(said.length, 3, said.join('\n'));
   assert.deepEqual(page.errors, []);
   await ctx.close();
 });

@@ -51,11 +51,11 @@ test('vibration: a short pulse at the reveal, a long pattern with every buzzer',
   await ctx.close();
 });
 
-test('plain http on the LAN: a muted inline video keeps the screen on for the round only', async () => {
+test('plain http on the LAN: a muted inline video keeps the screen on on the play screen only', async () => {
   const { ctx, page } = await openOnLan();
   await chooseSpanish(page);
+  assert.notEqual((await fallback(page)).media, 'playing', 'nothing plays on the menu');
   await openGame(page, 'pictionary');
-  assert.notEqual((await fallback(page)).media, 'playing', 'nothing plays before a round');
 
   await tap(page, 'ocirculo');
   await until(page, 'revealed', (s) => s.mostrar === 1 && s.timer > 0);
@@ -72,8 +72,12 @@ test('plain http on the LAN: a muted inline video keeps the screen on for the ro
 
   await tap(page, 'ocirculo');  // stop: the next tick ends the round
   await until(page, 'round over', (s) => s.mostrar === 0 && s.timer === 0, 1500);
+  await page.waitForTimeout(300);
+  assert.equal((await awakeVideo(page)).paused, false, 'still playing after the round');
+  await tap(page, 'obotonvolver');
+  await until(page, 'main menu', (s) => s.screen === 'menu2');
   await page.waitForFunction(() => ronda.wakeFallback().media === 'paused');
-  assert.equal((await awakeVideo(page)).paused, true, 'stopped after the round');
+  assert.equal((await awakeVideo(page)).paused, true, 'stopped on the menu');
   assert.equal((await fallback(page)).notices, 0, 'no notice where the fallback works');
   assert.equal(await page.locator('#ronda-notice').isVisible(), false);
   assert.deepEqual(page.errors, []);
@@ -136,6 +140,8 @@ test('a wake lock refused in a secure context: the video stands in for it', asyn
   assert.match((await page.evaluate(() => ronda.wake())).state, /^refused: NotAllowedError/);
   await tap(page, 'ocirculo');
   await until(page, 'round over', (s) => s.mostrar === 0 && s.timer === 0, 1500);
+  await tap(page, 'obotonvolver');  // on after the round; let go on the menu
+  await until(page, 'main menu', (s) => s.screen === 'menu2');
   await page.waitForFunction(() => ronda.wakeFallback().media === 'paused');
   assert.deepEqual(page.errors, []);
   await ctx.close();

@@ -80,7 +80,7 @@ const insetsScript = (insets) => `(() => {
 const slowAudioScript = (delay) => `(() => {
   window.__audio = { started: [] };
   class SlowAudioContext extends EventTarget {
-    constructor() { super(); this.state = 'suspended'; this.destination = {}; }
+    constructor() { super(); this.state = 'suspended'; this.destination = {}; this.currentTime = 0; }
     resume() {
       this.resuming = this.resuming || new Promise((resolve) => setTimeout(() => {
         this.state = 'running';
@@ -92,6 +92,11 @@ const slowAudioScript = (delay) => `(() => {
     createBuffer(channels, length, rate) {
       const data = new Float32Array(length);
       return { length, sampleRate: rate, getChannelData: () => data };
+    }
+    createGain() {
+      const gain = { value: 1, setValueAtTime() {}, linearRampToValueAtTime() {},
+                     cancelScheduledValues() {} };
+      return { gain, connect() {} };
     }
     createBufferSource() {
       const ctx = this;
@@ -358,8 +363,9 @@ export function scenarios(launch, expect) {
       assert.deepEqual(sounds.map((p) => p.sound), ['muestrapalabra', 'fallo', 'fallo']);
       assert.deepEqual(sounds.map((p) => p.outcome), ['played', 'played', 'played']);
       await app.until('countdown disarmed', (s) => s.timer === 0);
-      assert.equal((await app.js('return ronda.wake()')).wanted, false);
+      assert.equal((await app.js('return ronda.wake()')).wanted, true, 'on after the round too');
       await app.back();
+      assert.equal((await app.js('return ronda.wake()')).wanted, false, 'let go on the menu');
     }
     await app.noErrors();
     await app.close();
@@ -372,8 +378,8 @@ export function scenarios(launch, expect) {
 
     await app.page.reload();
     await app.started();
-    assert.equal((await app.state()).screen, 'inicio');
-    await app.chooseSpanish();
+    // The run goes on after the reload, on the main menu in its language.
+    await app.until('the main menu after the reload', (s) => s.screen === 'menu2' && s.idioma === 1);
     const s = await app.openGame('pictionary');
     assert.equal(s.tiempo, 15, 'the round time read after the reload');
 
@@ -423,7 +429,7 @@ export function scenarios(launch, expect) {
     try {
       await app.page.reload();
       await app.started();
-      assert.equal((await app.state()).screen, 'inicio');
+      assert.equal((await app.state()).screen, 'inicio');  // nothing chosen before the reload
       await app.chooseSpanish();
       await app.openGame('password');
       const images = await app.poll('art loaded offline', () => app.js('return ronda.images()'),

@@ -9,10 +9,12 @@
 #include <cstring>
 
 #include "platform/loop.h"
+#include "platform/sdl/motion.h"
 
 namespace ronda::sdl {
 
-Desktop::Desktop(const DesktopOptions& opt, Trace* trace) : opt_(opt), ads_(trace) {}
+Desktop::Desktop(const DesktopOptions& opt, Trace* trace)
+    : opt_(opt), ads_(trace), cue_(reduced_motion()) {}
 
 namespace {
 
@@ -247,8 +249,29 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
     }
 }
 
+namespace {
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+void Desktop::paint_cue() {
+    const float a = cue_.opacity(seconds_since(opt_.started));
+    cue_painted_ = a > 0;
+    if (!cue_painted_) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const Color c = BuzzerCue::kColor;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, static_cast<Uint8>(a * 255 + 0.5f));
+    SDL_Rect picture{box_.x, box_.y, box_.w, box_.h};
+    SDL_RenderFillRect(renderer_, &picture);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+}
+
 void Desktop::present(const DrawList& list) {
     painter_->paint(list, box_);
+    paint_cue();
     keys_.draw_ring(renderer_, box_);
     ads_.draw(renderer_, *fonts_);  // the ad layer lies over the app, as on a phone
     SDL_RenderPresent(renderer_);
@@ -294,6 +317,7 @@ Desktop::End Desktop::run(World& world, const Hooks& hooks) {
     auto one_frame = [&] {
         follow_height();
         bool alive = world.frame();
+        cue_.heard(world.events().sounds, seconds_since(opt_.started));
         if (hooks.after_frame) hooks.after_frame();
         return alive;
     };
@@ -312,6 +336,8 @@ Desktop::End Desktop::run(World& world, const Hooks& hooks) {
         std::int64_t wait_ns = clock.ns_to_next() - since;
         // Rounded up: waking a little early would only spin until the frame is due.
         int wait_ms = wait_ns <= 0 ? 0 : static_cast<int>((wait_ns + 999'999) / 1'000'000);
+        // A cue on screen moves at the display's pace, not the logic's.
+        if (cue_.showing(seconds_since(opt_.started))) wait_ms = std::min(wait_ms, 16);
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, wait_ms)) {
             handle(e, world, quit);
@@ -326,7 +352,8 @@ Desktop::End Desktop::run(World& world, const Hooks& hooks) {
         for (int k = 0; k < frames; ++k)
             if (!one_frame()) return End::app;
         if (frames > 0 && hooks.access) follow(hooks.access());
-        if (repaint_ || world.draw_list() != shown) {
+        if (repaint_ || world.draw_list() != shown || cue_painted_ ||
+            cue_.showing(seconds_since(opt_.started))) {
             present(world.draw_list());
             shown = world.draw_list();
         }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/cue.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/images.h"
 #include "platform/sdl/keyboard.h"
@@ -59,6 +60,7 @@ class Desktop {
     explicit Desktop(const DesktopOptions& opt, Trace* trace);
     void handle(const SDL_Event& e, World& world, bool& quit);
     void present(const DrawList& list);
+    void paint_cue();  // the buzzer's cue over the picture, after the draw list
     void update_letterbox();
     void toggle_fullscreen();
     void set_icon();
@@ -79,6 +81,8 @@ class Desktop {
     Letterbox box_;
     int start_w_ = 0, start_h_ = 0;
     bool repaint_ = true;
+    BuzzerCue cue_{false};
+    bool cue_painted_ = false;  // the last picture presented holds the cue
 
     // One touch at a time, from the mouse or from one finger; the other waits its turn.
     enum class Owner { none, mouse, finger, banner };

@@ -2,6 +2,8 @@
 # system's fonts, SDL2_image for the SVG art.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(RONDA_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image fontconfig)
+# GIO reads the desktop's wish for less motion (GSettings), which softens the buzzer's flash.
+pkg_check_modules(RONDA_GIO REQUIRED IMPORTED_TARGET gio-2.0)
 
 set(RONDA_SDL_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_executable(ronda
@@ -12,9 +14,10 @@ add_executable(ronda
   ${RONDA_SDL_DIR}/fonts.cpp
   ${RONDA_SDL_DIR}/images.cpp
   ${RONDA_SDL_DIR}/keyboard.cpp
+  ${RONDA_SDL_DIR}/motion.cpp
   ${RONDA_SDL_DIR}/painter.cpp
   ${RONDA_SDL_DIR}/services.cpp)
-target_link_libraries(ronda PRIVATE ronda_game PkgConfig::RONDA_SDL)
+target_link_libraries(ronda PRIVATE ronda_game PkgConfig::RONDA_SDL PkgConfig::RONDA_GIO)
 # Run from the build tree, the app reads the art straight from the sources.
 target_compile_definitions(ronda PRIVATE RONDA_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
 

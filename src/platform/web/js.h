@@ -25,9 +25,12 @@ int ronda_js_take_dirty();
 // --- Web Audio ---
 void ronda_js_sound(int id, const char* name, std::size_t name_len, const float* samples,
                     std::size_t count, int rate);
-void ronda_js_play(int id);
+// delay_frames: how many frames after the batch's first played sound this one was asked for.
+void ronda_js_play(int id, int delay_frames);
 // --- vibration, for the sounds that mark a round's moments ---
 void ronda_js_haptics(const char* sound_name, std::size_t len);
+// --- a flash above the picture at each buzzer (flash.js) ---
+void ronda_js_flash(const char* sound_name, std::size_t len);
 
 // --- services ---
 // -1: nothing stored; -2: the browser's storage cannot be used; -3: the item is damaged.
@@ -42,6 +45,11 @@ int ronda_js_viewport_width();
 int ronda_js_viewport_height();
 void ronda_js_banner_add(const char* unit_id, std::size_t len, int width, int height);
 void ronda_js_banner_move(double x, double y);
+
+// --- what the browser keeps of a run across a reload (keep.js); 8 ints: idioma, n, e1..e6 ---
+int ronda_js_kept(int* out);  // 1 when a recent run was kept, its values in out
+void ronda_js_keep(const int* values);
+void ronda_js_keep_end();  // the player ended the run: nothing is kept for the next start
 
 // --- the page ---
 void ronda_js_listen();  // pointer events start reaching ronda_touch

@@ -47,6 +47,7 @@ bool MainLoop::run_frames(int n) {
     bool alive = true;
     for (int k = 0; k < n && alive; ++k) {
         alive = world_.frame();
+        audio_.frame_done();
         if (hooks_.after_frame) hooks_.after_frame();
     }
     audio_.flush();

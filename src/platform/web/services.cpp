@@ -46,17 +46,39 @@ void WebAudio::prepare() {
 }
 
 void WebAudio::play(Sound s) {
-    if (std::find(due_.begin(), due_.end(), s) == due_.end()) due_.push_back(s);
+    due_.push_back({s, frames_});
+}
+
+void WebAudio::frame_done() {
+    ++frames_;
 }
 
 void WebAudio::flush() {
-    for (Sound s : due_) {
-        ronda_js_play(static_cast<int>(s));
-        // A phone that vibrates lets the hand feel what the ear may miss.
-        std::string_view name = sound_name(s);
+    const int first_spread = std::max(0, frames_ - kSpreadFrames);
+    std::vector<Sound> felt;
+    int delay = -1, delay_frame = -1;  // the frame of the last sound played, and its delay
+    for (size_t k = 0; k < due_.size(); ++k) {
+        const Due& d = due_[k];
+        const bool old = d.frame < first_spread;
+        if (old && std::any_of(due_.begin(), due_.begin() + static_cast<std::ptrdiff_t>(k),
+                               [&](const Due& e) { return e.sound == d.sound; }))
+            continue;
+        if (old) {
+            delay = 0;
+        } else if (d.frame != delay_frame) {
+            ++delay;
+            delay_frame = d.frame;
+        }
+        ronda_js_play(static_cast<int>(d.sound), std::max(delay, 0));
+        if (std::find(felt.begin(), felt.end(), d.sound) != felt.end()) continue;
+        felt.push_back(d.sound);
+        // A phone that vibrates lets the hand feel what the ear may miss; the flash shows it.
+        std::string_view name = sound_name(d.sound);
         ronda_js_haptics(name.data(), name.size());
+        ronda_js_flash(name.data(), name.size());
     }
     due_.clear();
+    frames_ = 0;
 }
 
 void NewTabLinks::open(const std::string& url) {
