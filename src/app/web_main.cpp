@@ -34,7 +34,8 @@ struct WebApp {
     std::unique_ptr<app::App> app;
     std::unique_ptr<web::MainLoop> loop;
     bool awake = false;
-    std::string reply;  // the last answer handed to the page; valid until the next call
+    int share_idioma = 0;  // the language the pass-it-on banner speaks
+    std::string reply;     // the last answer handed to the page; valid until the next call
     access::Narrator narrator;
     AccessView shown;  // what the page's mirror holds now
 };
@@ -55,6 +56,14 @@ void keep_awake_while_counting(WebApp& a) {
 void speak(WebApp& a) {
     a.narrator.observe(a.app->world());
     for (const std::string& line : a.narrator.take_said()) ronda_js_say(line.data(), line.size());
+}
+
+// The house banner's offer speaks the player's language from the frame it is chosen.
+void share_in_language(WebApp& a) {
+    const int idioma = a.app->globals().idioma;
+    if (idioma == a.share_idioma) return;
+    a.share_idioma = idioma;
+    ronda_js_share_language(idioma);
 }
 
 void mirror(WebApp& a) {
@@ -131,6 +140,7 @@ int main() {
     hooks.after_frame = [a] { speak(*a); };
     hooks.after_tick = [a] {
         keep_awake_while_counting(*a);
+        share_in_language(*a);
         mirror(*a);
     };
     hooks.ended = [a] {
