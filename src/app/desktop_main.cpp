@@ -15,6 +15,7 @@
 #include <string>
 
 #include "access/access.h"
+#include "ads/ads.h"
 #include "app/app.h"
 #include "app/cli.h"
 #include "platform/file_storage.h"
@@ -152,7 +153,19 @@ int main(int argc, char** argv) {
         flush_trace();
         World& world = app.world();
         access::Narrator narrator;
+        const std::string site = app::BuildSettings::from_build().site_url;
+        int offer_idioma = -1;
+        // The house banner speaks the player's language from the frame it is chosen.
+        auto follow_language = [&] {
+            const int idioma = app.globals().idioma;
+            if (idioma == offer_idioma) return;
+            offer_idioma = idioma;
+            const ads::HouseOffer offer = ads::house_offer(idioma, site);
+            desktop->ads().set_offer(offer.title, offer.line, offer.opens);
+        };
+        follow_language();
         auto after_frame = [&] {
+            follow_language();
             flush_trace();
             narrator.observe(world);
             narrator.take_said();  // no accessibility bus to say them on (SDL has none)

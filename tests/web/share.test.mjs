@@ -168,6 +168,19 @@ test('the offer in English, and the view by keyboard from the banner', async () 
   await ctx.close();
 });
 
+test('opened at #pass-it-on, as the desktop banner opens it, the view is up at once', async () => {
+  const ctx = await site.browser.newContext(phone);
+  const page = await open(ctx, '/#pass-it-on');
+  await page.waitForSelector('#ronda-share:not([hidden]) #ronda-share-qr svg');
+  assert.equal(await page.evaluate(() => location.href), site.origin + '/', 'the hash is dropped');
+  assert.deepEqual(await scanned(page, 'web-390x844-share-opened.png'), [site.origin + '/']);
+  await page.keyboard.press('Escape');
+  assert.equal(await shown(page), false);
+  assert.equal((await state(page)).screen, 'inicio');
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
 test('with the network off, after one visit, the view still makes its code', async () => {
   const ctx = await site.browser.newContext(phone);
   const page = await open(ctx);

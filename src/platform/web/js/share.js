@@ -50,6 +50,13 @@ var LibraryRondaShare = {
         if (S.isOpen() && !view.contains(e.target)) close.focus();
       });
       S.language(0);
+      // Opened as ".../#pass-it-on" (the desktop's banner does so): the view comes up at once,
+      // and the address bar keeps the plain start URL.
+      if (window.location.hash === '#pass-it-on') {
+        if (window.history && history.replaceState)
+          history.replaceState(null, '', window.location.pathname + window.location.search);
+        S.open();
+      }
       Ronda.hooks.share = function() { return {open: S.isOpen(), drawn: S.drawn}; };
     },
 
