@@ -168,17 +168,28 @@ test('the offer in English, and the view by keyboard from the banner', async () 
   await ctx.close();
 });
 
+// Upright, on its side and on a small phone: the whole view on the screen, the code large.
 test('opened at #pass-it-on, as the desktop banner opens it, the view is up at once', async () => {
-  const ctx = await site.browser.newContext(phone);
-  const page = await open(ctx, '/#pass-it-on');
-  await page.waitForSelector('#ronda-share:not([hidden]) #ronda-share-qr svg');
-  assert.equal(await page.evaluate(() => location.href), site.origin + '/', 'the hash is dropped');
-  assert.deepEqual(await scanned(page, 'web-390x844-share-opened.png'), [site.origin + '/']);
-  await page.keyboard.press('Escape');
-  assert.equal(await shown(page), false);
-  assert.equal((await state(page)).screen, 'inicio');
-  assert.deepEqual(page.errors, []);
-  await ctx.close();
+  for (const [w, h, least] of [[390, 844, 300], [360, 800, 280], [844, 390, 300]]) {
+    const ctx = await site.browser.newContext({ ...phone, viewport: { width: w, height: h } });
+    const page = await open(ctx, '/#pass-it-on');
+    await page.waitForSelector('#ronda-share:not([hidden]) #ronda-share-qr svg');
+    assert.equal(await page.evaluate(() => location.href), site.origin + '/', 'the hash is dropped');
+    for (const sel of ['#ronda-share-qr svg', '#ronda-share-close', '#ronda-share-address',
+                       '#ronda-share-title']) {
+      const b = await page.locator(sel).boundingBox();
+      assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.width <= w && b.y + b.height <= h,
+                `${w}x${h}: ${sel} on the screen: ${JSON.stringify(b)}`);
+    }
+    const qr = await page.locator('#ronda-share-qr svg').boundingBox();
+    assert.ok(qr.width >= least && qr.height >= least, `${w}x${h}: the code is ${qr.width} px`);
+    assert.deepEqual(await scanned(page, `web-${w}x${h}-share-opened.png`), [site.origin + '/']);
+    await page.keyboard.press('Escape');
+    assert.equal(await shown(page), false);
+    assert.equal((await state(page)).screen, 'inicio');
+    assert.deepEqual(page.errors, []);
+    await ctx.close();
+  }
 });
 
 test('with the network off, after one visit, the view still makes its code', async () => {

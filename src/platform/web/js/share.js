@@ -15,7 +15,7 @@ var LibraryRondaShare = {
 
     // [banner title, banner line, view title, how, QR name, close, no QR]
     texts: {
-      0: ['¡Pásalo! · Pass it on!', 'Ronda en otro teléfono · on another phone',
+      0: ['¡Pásalo! · Pass it on!', 'Toca y escanea · Tap and scan',
           'Pásalo · Pass it on',
           'Escanea el código con otro teléfono · Scan the code with another phone',
           'Código QR de la dirección · QR code of the address', 'Cerrar · Close',
