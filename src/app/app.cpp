@@ -12,7 +12,7 @@
 namespace ronda::app {
 
 BuildSettings BuildSettings::from_build() {
-    return {RONDA_STORE_URL, RONDA_BANNER_ID};
+    return {RONDA_STORE_URL, RONDA_BANNER_ID, RONDA_SITE_URL};
 }
 
 App::App(Services& svc, Trace* trace, BuildSettings settings,

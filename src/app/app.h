@@ -15,6 +15,7 @@ namespace ronda::app {
 struct BuildSettings {
     std::string store_url;
     std::string banner_id;
+    std::string site_url = {};  // the browser app's address, for the desktop's house banner
     static BuildSettings from_build();
 };
 

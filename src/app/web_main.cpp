@@ -37,6 +37,7 @@ struct WebApp {
     std::unique_ptr<web::MainLoop> loop;
     bool awake = false;
     std::array<int, 8> kept{};  // as last handed to keep.js: idioma, n, e1..e6
+    int share_idioma = 0;       // the language the pass-it-on banner speaks
     std::string reply;          // the last answer handed to the page; valid until the next call
     access::Narrator narrator;
     AccessView shown;  // what the page's mirror holds now
@@ -85,6 +86,14 @@ std::optional<flow::Carried> kept_run() {
 void speak(WebApp& a) {
     a.narrator.observe(a.app->world());
     for (const std::string& line : a.narrator.take_said()) ronda_js_say(line.data(), line.size());
+}
+
+// The house banner's offer speaks the player's language from the frame it is chosen.
+void share_in_language(WebApp& a) {
+    const int idioma = a.app->globals().idioma;
+    if (idioma == a.share_idioma) return;
+    a.share_idioma = idioma;
+    ronda_js_share_language(idioma);
 }
 
 void mirror(WebApp& a) {
@@ -163,6 +172,7 @@ int main() {
     hooks.after_tick = [a] {
         keep_awake_on_play_screens(*a);
         keep_run(*a);
+        share_in_language(*a);
         mirror(*a);
     };
     hooks.ended = [a] {

@@ -29,7 +29,7 @@ test('start screen: a crisp canvas filling the phone, first frame, house banner 
 
   // The banner: the viewport's CSS size minus 320 x 50, logged as the placement logs it.
   const banner = await page.locator('#ronda-banner');
-  assert.match(await banner.textContent(), /your ad here/);
+  assert.match(await banner.textContent(), /¡Pásalo! · Pass it on!/, 'both languages before one is chosen');
   assert.deepEqual(await banner.boundingBox(), { x: 390 - 320, y: 844 - 50, width: 320, height: 50 });
   const add = page.console.indexOf('Add banner');
   assert.ok(add >= 0, 'Add banner logged');

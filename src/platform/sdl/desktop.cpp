@@ -214,6 +214,11 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (owner_ == Owner::mouse) touch_at(world, Touch::up, 0, 0);
+            if (owner_ == Owner::banner) {
+                auto [px, py] =
+                    to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (ads_.covers(px, py)) ads_.activate();  // down and up on it: a click
+            }
             if (owner_ == Owner::mouse || owner_ == Owner::banner) owner_ = Owner::none;
             break;
         case SDL_FINGERDOWN:
@@ -237,6 +242,7 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
                        (owner_ == Owner::finger || owner_ == Owner::banner)) {
                 if (e.type == SDL_FINGERUP) {
                     if (owner_ == Owner::finger) touch_at(world, Touch::up, 0, 0);
+                    if (owner_ == Owner::banner && ads_.covers(px, py)) ads_.activate();
                     owner_ = Owner::none;
                 } else if (owner_ == Owner::finger) {
                     touch_at(world, Touch::move, px, py);

@@ -19,12 +19,15 @@ add_executable(ronda
   ${RONDA_SDL_DIR}/services.cpp)
 target_link_libraries(ronda PRIVATE ronda_game PkgConfig::RONDA_SDL PkgConfig::RONDA_GIO)
 # Run from the build tree, the app reads the art straight from the sources.
-target_compile_definitions(ronda PRIVATE RONDA_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
+target_compile_definitions(ronda PRIVATE RONDA_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets"
+                                         RONDA_BUILD_DIR="$<TARGET_FILE_DIR:ronda>")
 
 include(GNUInstallDirs)
-install(TARGETS ronda RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A game: Debian keeps games' programs in games/ (on every user's PATH there).
+install(TARGETS ronda RUNTIME DESTINATION games)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ronda/assets
         FILES_MATCHING PATTERN "*.svg")
 install(FILES ${RONDA_SDL_DIR}/ronda.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/icon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ronda.svg)
+include(${RONDA_SDL_DIR}/package/package.cmake)

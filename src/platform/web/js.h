@@ -55,7 +55,8 @@ void ronda_js_keep_end();  // the player ended the run: nothing is kept for the 
 void ronda_js_listen();  // pointer events start reaching ronda_touch
 // Keep the screen awake while on is 1; idioma: the language of any notice about it.
 void ronda_js_wake_lock(int on, int idioma);
-void ronda_js_closing(int idioma);  // the app ended: the closing screen replaces the canvas
+void ronda_js_closing(int idioma);         // the app ended: the closing screen replaces the canvas
+void ronda_js_share_language(int idioma);  // the pass-it-on banner and view follow the player
 
 // --- the mirror for screen readers and keyboards (access.js) ---
 void ronda_js_access(const char* json, std::size_t len);  // the view changed: access::view_json

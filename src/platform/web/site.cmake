@@ -2,7 +2,8 @@
 # compiled app, the art, the icons rendered from the app's icon, and a service worker that
 # lists every file with a version taken from their contents.
 # In: SOURCE_DIR (the checkout), BUILD_JS (the compiled ronda.js, ronda.wasm beside it),
-#     SITE (the folder to fill), RSVG (rsvg-convert), OPTIPNG (optipng, or empty).
+#     SITE (the folder to fill), RSVG (rsvg-convert), OPTIPNG (optipng, or empty),
+#     QR_JS (the pass-it-on view's QR code maker, loaded by the page when the view opens).
 cmake_minimum_required(VERSION 3.22)
 set(shell ${SOURCE_DIR}/src/platform/web/shell)
 get_filename_component(build_dir ${BUILD_JS} DIRECTORY)
@@ -11,7 +12,7 @@ get_filename_component(build_dir ${BUILD_JS} DIRECTORY)
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/assets ${SITE}/icons)
 file(COPY ${shell}/manifest.webmanifest ${shell}/register-sw.js ${BUILD_JS}
-     ${build_dir}/ronda.wasm DESTINATION ${SITE})
+     ${build_dir}/ronda.wasm ${QR_JS} DESTINATION ${SITE})
 
 # The page's policy allows its one inline style by hash: sha256, base64, of the exact text.
 function(hex_to_base64 hex out)
@@ -92,8 +93,8 @@ endforeach()
 
 # The cache list: the start URL (the page itself), then every other file; the version
 # changes with any byte of them.
-set(files manifest.webmanifest register-sw.js ronda.js ronda.wasm icons/icon.svg icons/icon-192.png
-          icons/icon-512.png)
+set(files manifest.webmanifest register-sw.js ronda.js ronda.wasm qr.js icons/icon.svg
+          icons/icon-192.png icons/icon-512.png)
 foreach(f ${art})
   list(APPEND files assets/${f})
 endforeach()

@@ -10,7 +10,7 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
 endif()
 
 # One JS library per concern of the page; core.js holds what they share.
-set(RONDA_WEB_LIBRARIES core draw input sound haptics flash storage keep wake page access)
+set(RONDA_WEB_LIBRARIES core draw input sound haptics flash storage keep wake page access share)
 set(RONDA_WEB_LIBRARY_FILES)
 set(RONDA_WEB_LIBRARY_FLAGS)
 foreach(lib ${RONDA_WEB_LIBRARIES})
@@ -51,13 +51,34 @@ if(NOT RONDA_OPTIPNG)
   set(RONDA_OPTIPNG "")
 endif()
 
+# The pass-it-on view's QR code maker: a file of its own, fetched by the page only when the
+# view first opens (and kept by the worker for offline use).
+find_program(RONDA_NPM npm)
+if(NOT RONDA_NPM)
+  message(FATAL_ERROR "npm not found: scripts/install-deps.sh web installs it")
+endif()
+find_program(RONDA_TERSER terser)
+if(NOT RONDA_TERSER)
+  message(WARNING "terser not found: the QR code maker is shipped unminified")
+  set(RONDA_TERSER "")
+endif()
+set(RONDA_VENDOR ${CMAKE_SOURCE_DIR}/src/platform/web/vendor)
+set(RONDA_QR_JS ${CMAKE_BINARY_DIR}/vendor/qr.js)
+add_custom_command(OUTPUT ${RONDA_QR_JS}
+  COMMAND ${CMAKE_COMMAND} -DVENDOR=${RONDA_VENDOR} -DWORK=${CMAKE_BINARY_DIR}/vendor
+          -DOUT=${RONDA_QR_JS} -DNPM=${RONDA_NPM} -DTERSER=${RONDA_TERSER}
+          -P ${RONDA_VENDOR}/qr.cmake
+  DEPENDS ${RONDA_VENDOR}/package.json ${RONDA_VENDOR}/package-lock.json ${RONDA_VENDOR}/qr.cmake
+  COMMENT "Fetching and minifying the QR code maker")
+
 set(RONDA_SITE ${CMAKE_BINARY_DIR}/site)
 file(GLOB RONDA_WEB_INPUTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/*.svg ${CMAKE_SOURCE_DIR}/src/platform/web/shell/*)
 add_custom_command(OUTPUT ${RONDA_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DBUILD_JS=$<TARGET_FILE:ronda-web>
           -DSITE=${RONDA_SITE} -DRSVG=${RONDA_RSVG} -DOPTIPNG=${RONDA_OPTIPNG}
+          -DQR_JS=${RONDA_QR_JS}
           -P ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
-  DEPENDS ronda-web ${RONDA_WEB_INPUTS} ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
+  DEPENDS ronda-web ${RONDA_WEB_INPUTS} ${RONDA_QR_JS} ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
   COMMENT "Putting the site together in ${RONDA_SITE}")
 add_custom_target(ronda-site ALL DEPENDS ${RONDA_SITE}/sw.js)
