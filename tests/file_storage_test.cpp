@@ -320,8 +320,9 @@ TEST_F(Disk, FailedWritesAreSaidOnce) {
     }
 }
 
-// 2. Writers serialise: another copy holding the lock makes a write wait, not interleave.
-TEST_F(Disk, AWriteWaitsForTheLockAndLosesNoChange) {
+// Writers serialise without waiting: another copy holding the lock makes a press return at
+// once, kept; later frames store it on what the other copy stored, losing neither change.
+TEST_F(Disk, APressWhileTheLockIsHeldIsCarriedOverAndLosesNoChange) {
     put(dir / "data.ini", file);
     Files a(dir.string());
     ASSERT_TRUE(settings::write_round_time(a, 90));  // makes the lock file
@@ -334,13 +335,12 @@ TEST_F(Disk, AWriteWaitsForTheLockAndLosesNoChange) {
         bool ok = true;
         struct Hold : Files {
             using Files::Files;
-            bool run(const std::function<void()>& body, std::string& e) {
+            Lock run(const std::function<void()>& body, std::string& e) {
                 return exclusively("data.ini", body, e);
             }
         } h(dir.string());
         h.run(
             [&] {
-                ok = settings::with_round_time(slurp(dir / "data.ini"), 105).refusal.empty();
                 put(dir / "data.ini", settings::with_round_time(slurp(dir / "data.ini"), 105).text);
                 char c = 1;
                 if (::write(ready[1], &c, 1) != 1) ok = false;
@@ -351,11 +351,15 @@ TEST_F(Disk, AWriteWaitsForTheLockAndLosesNoChange) {
     }
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ASSERT_TRUE(settings::step_round_time(a, 15));  // waits, then starts from 105
+    EXPECT_FALSE(settings::step_round_time(a, 15));  // busy: kept, not waited for
+    EXPECT_TRUE(a.unsaved("data.ini"));
     int status = 0;
     ::waitpid(holder, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    a.settle();  // the next frame
+    EXPECT_FALSE(a.unsaved("data.ini"));
     EXPECT_EQ(slurp(dir / "data.ini"), "; mine\n[Datos]\ntiempo=120\n[Otra]\nk=v\n");
+    EXPECT_TRUE(a.said.empty());  // stored well within the time before it is said
     ::close(ready[0]);
     ::close(ready[1]);
 }
