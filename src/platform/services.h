@@ -109,6 +109,9 @@ class Storage {
         std::vector<Editor> pending;       // changes not stored yet, in order
         double pending_since = 0, last_try = 0;
         bool busy = false;  // the last try found the store busy
+        // What was last shown, and from what: the changes kept are not replayed every frame.
+        std::optional<std::string> shown, shown_from;
+        size_t shown_edits = 0;
         bool said[kKinds] = {};
         double failed_at[kKinds] = {};
     };

@@ -105,7 +105,12 @@ std::optional<std::string> Storage::load(std::string_view name) {
             break;
     }
     if (m.pending.empty()) return m.bytes;
-    return apply(m.bytes, m.pending).view;
+    if (m.shown_edits != m.pending.size() || m.shown_from != m.bytes) {
+        m.shown = apply(m.bytes, m.pending).view;
+        m.shown_from = m.bytes;
+        m.shown_edits = m.pending.size();
+    }
+    return m.shown;
 }
 
 bool Storage::update(std::string_view name, Editor edit) {
@@ -170,6 +175,7 @@ bool Storage::attempt(std::string_view name, Memory& m) {
     switch (out) {
         case Outcome::stored:
             m.pending.clear();
+            m.shown_edits = 0;
             worked(m, false);
             return true;
         case Outcome::unread:
