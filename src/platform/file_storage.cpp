@@ -312,6 +312,12 @@ Storage::Lock FileStorage::exclusively(std::string_view name, const std::functio
             return Lock::failed;
         }
         if (!still_named(lock_path, st.st_dev, st.st_ino)) continue;
+        // The folder is locked too: unlike the lock file, no other program can take it away
+        // in the middle of a step, so copies never overlap even while one deletes the file.
+        // Where the folder cannot be locked, the write checks the lock file again instead.
+        Fd folder(::open(dir_of(lock_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folder_locked_ = folder.fd >= 0 && ::flock(folder.fd, LOCK_EX | LOCK_NB) == 0;
+        if (!folder_locked_ && folder.fd >= 0 && errno == EWOULDBLOCK) return Lock::busy;
         holding_ = true;
         lock_lost_ = false;
         lock_path_ = lock_path;
@@ -342,7 +348,7 @@ std::optional<std::string> FileStorage::write_temp(std::string_view name, std::s
 }
 
 bool FileStorage::lock_kept(std::string& error) {
-    if (!holding_ || still_named(lock_path_, lock_dev_, lock_ino_)) return true;
+    if (!holding_ || folder_locked_ || still_named(lock_path_, lock_dev_, lock_ino_)) return true;
     lock_lost_ = true;
     error = "its lock file was removed while in use";
     return false;

@@ -11,11 +11,14 @@
 // - data.ini may be a link: the write goes through to the file it points at, which stays a
 //   link. A file with other hard links is rewritten in place, so the links stay one file.
 // - A read-only file is not replaced.
-// - Read, change and store run under an advisory lock on data.ini.lock beside it, tried
-//   without waiting and held for the one step only, so concurrent copies serialise and
-//   none stalls. A lock file removed or replaced meanwhile is noticed, and the step not
-//   stored. Reads take no lock, since a rename is atomic, except of a file rewritten in
-//   place: then they try it without waiting and, while it is busy, keep the last bytes.
+// - Read, change and store run under an advisory lock on data.ini.lock beside it and on
+//   its folder, tried without waiting and held for the one step only, so concurrent copies
+//   serialise and none stalls. A lock file removed or replaced before it is locked is
+//   noticed and tried again; the folder's lock, which nobody can delete, keeps copies apart
+//   even while another program deletes the lock file (where the folder cannot be locked, a
+//   write checks the lock file is still there just before it lands). Reads take no lock, since a
+//   rename is atomic, except of a file rewritten in place: then they try it without waiting and,
+//   while it is busy, keep the last bytes.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +66,7 @@ class FileStorage : public Storage {
     unsigned long long lock_dev_ = 0, lock_ino_ = 0;
     std::string lock_path_;
     bool lock_lost_ = false;
+    bool folder_locked_ = false;  // the folder is locked as well
 };
 
 }  // namespace ronda
