@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What another copy holding data.ini.lock costs a copy on the settings screen: the wall time
-# of 30 frames with a press among them (ronda-sim, frames run back to back), with the lock
+# of 30 frames with a press among them (ronda-sim, frames run back to back, timed to the
+# state line after them), with the lock
 # free and with `flock -x data.ini.lock sleep 30` holding it, over 5 runs each (the median),
 # and the ratio held / free. A store that never waits keeps the ratio near 1.
 # Usage: bench/store_lock_bench.sh [RONDA_SIM]   (default: build/ronda-sim)
@@ -16,16 +17,18 @@ trap cleanup EXIT
 script=$work/script
 {
     echo "frames 1"; echo "tap oing"; echo "frames 1"; echo "tap obotonajustes"; echo "frames 14"
-    echo "tap osuma"; echo "frames 15"
+    echo "tap osuma"; echo "frames 15"; echo "state"
 } >"$script"
 
-# run_once: milliseconds of one run.
+# run_once: milliseconds from the start to the state line after the last frame (what any
+# wait at exit costs is not a frame's, so it is left out). Line-buffered output, so the line
+# is seen as it is written.
 run_once() {
-    local t0 t1
+    local t0 line
     t0=$(date +%s%N)
-    "$sim" --data-dir "$work/d" "$script" >/dev/null 2>&1 || true
-    t1=$(date +%s%N)
-    echo $(((t1 - t0) / 1000000))
+    stdbuf -oL "$sim" --data-dir "$work/d" "$script" 2>/dev/null | while IFS= read -r line; do
+        case $line in *'"state"'*) echo $((($(date +%s%N) - t0) / 1000000)) ;; esac
+    done
 }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
