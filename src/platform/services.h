@@ -126,6 +126,7 @@ class Storage {
     void worked(Memory& m, bool reading);
     std::string read_failure(std::string_view name, const std::string& error) const;
     std::map<std::string, Memory, std::less<>> memory_;
+    bool kept_ = false;  // some change may be kept: settle() has work
 };
 
 class Links {

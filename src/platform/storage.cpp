@@ -117,13 +117,17 @@ bool Storage::update(std::string_view name, Editor edit) {
     Memory& m = memory(name);
     if (m.pending.empty()) m.pending_since = now();
     m.pending.push_back(std::move(edit));
+    kept_ = true;
     return attempt(name, m);
 }
 
 void Storage::settle() {
+    if (!kept_) return;  // the every-frame case costs nothing
+    kept_ = false;
     for (auto& [name, m] : memory_) {
         if (m.pending.empty()) continue;
         if (m.busy || now() - m.last_try >= kRetryEvery) attempt(name, m);
+        kept_ = kept_ || !m.pending.empty();
     }
 }
 
