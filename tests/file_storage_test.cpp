@@ -409,16 +409,17 @@ struct FifoWatch {
         }
     }
     bool opened() {
-        int status = 0;
-        return ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!gone) gone = ::waitpid(pid, nullptr, WNOHANG) == pid;
+        return gone;
     }
     ~FifoWatch() {
-        if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (!opened()) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
     }
     pid_t pid = -1;
+    bool gone = false;  // it got through and was reaped
 };
 
 // Nothing waits for another copy: with the lock held elsewhere, a second of settings frames
@@ -620,17 +621,21 @@ TEST_F(Disk, APipeSwappedInIsNeverOpened) {
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0666), 0);
     FifoWatch watch(dir / "pipe");
     std::atomic<bool> stop{false};
+    std::atomic<long> swaps{0};
     std::thread swapper([&] {
         // Hard links to the one pipe, so the watcher sees any opening of it.
         std::string tmp = (dir / "swap").string(), target = (dir / "data.ini").string();
         for (bool pipe = false; !stop; pipe = !pipe) {
             ::link((dir / (pipe ? "pipe" : "regular")).c_str(), tmp.c_str());
             ::rename(tmp.c_str(), target.c_str());
+            ++swaps;
         }
     });
     Files s(dir.string());
     int found = 0;
-    for (int k = 0; k < 20000 && !watch.opened(); ++k)
+    // Reads for as long as 100,000 swaps take (the old code opened the pipe within a few
+    // thousand), or until the pipe is opened.
+    for (long k = 0; swaps < 100000 && k < 10000000 && !watch.opened(); ++k)
         if (settings::read_round_time(s) == 90) ++found;
     stop = true;
     swapper.join();
