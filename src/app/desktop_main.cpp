@@ -184,6 +184,8 @@ int main(int argc, char** argv) {
         }
         flush_trace();
     }
+    // A change another copy kept from being stored gets a last chance: no frame waits now.
+    storage.finish(FileStorage::kFinishMs);
     if (trace_file) std::fclose(trace_file);
     return 0;
 }

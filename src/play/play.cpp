@@ -117,7 +117,9 @@ class Controller : public Object {
             return;  // the countdown is over
         }
         set_timer(kTick);
-        tiempo -= 1;
+        // A round time typed by hand (12.5, -5) would step past 0 and never end: the count
+        // stops at 0 instead, and the round ends at the next tick as from 0.
+        tiempo = tiempo - 1 < 0 ? 0 : tiempo - 1;
     }
 
     void on_step(World& w) override {
