@@ -69,6 +69,7 @@ test('a damaged stored item is kept aside, said, and the round time stored afres
     assert.match(said[0], /damaged; it is kept aside as "ronda:data\.ini\.damaged/, said[0]);
     // It sticks: a new start shows the stored value and says nothing more.
     page.console.length = 0;
+    await page.evaluate(() => ronda.forget());  // a fresh start, on the language choice
     await page.reload();
     await started(page);
     await tap(page, 'oesp');
