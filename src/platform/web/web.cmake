@@ -36,7 +36,7 @@ target_link_options(ronda-web PRIVATE
   -sFILESYSTEM=0
   -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_ronda_touch,_ronda_state,_ronda_objects,_ronda_display_changed,_ronda_access_press)
+  -sEXPORTED_FUNCTIONS=_main,_ronda_touch,_ronda_state,_ronda_objects,_ronda_display_changed,_ronda_access_press,_ronda_paint_whole)
 
 find_program(RONDA_RSVG rsvg-convert)
 if(NOT RONDA_RSVG)
