@@ -35,7 +35,8 @@ bool overlaps(const Region& a, const Region& b) {
 }
 
 Damage damage(const DrawList& before, const std::vector<Region>& before_bounds,
-              const DrawList& after, const std::vector<Region>& after_bounds, Region screen) {
+              const DrawList& after, const std::vector<Region>& after_bounds, Region screen,
+              const std::vector<Region>& also) {
     Damage d;
     if (before.background != after.background || before_bounds.size() != before.items.size() ||
         after_bounds.size() != after.items.size()) {
@@ -72,6 +73,8 @@ Damage damage(const DrawList& before, const std::vector<Region>& before_bounds,
         for (std::size_t k = head; k < head + na; ++k) add(before_bounds[k]);
         for (std::size_t k = head; k < head + nb; ++k) add(after_bounds[k]);
     }
+
+    for (const Region& r : also) add(r);
 
     // Merge until no two boxes touch.
     for (bool merged = true; merged;) {

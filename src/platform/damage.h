@@ -33,7 +33,10 @@ struct Damage {
 // place in both lists (after the common head and tail are set aside) cost nothing; a changed
 // item costs its old bounds and its new ones; where the middle parts differ in length, every
 // item there does. A new background, or regions covering most of the screen, make it full.
+// `also`: boxes the backend needs painted again for its own reasons (something it lays over
+// the picture moved).
 Damage damage(const DrawList& before, const std::vector<Region>& before_bounds,
-              const DrawList& after, const std::vector<Region>& after_bounds, Region screen);
+              const DrawList& after, const std::vector<Region>& after_bounds, Region screen,
+              const std::vector<Region>& also = {});
 
 }  // namespace ronda

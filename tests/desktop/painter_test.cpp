@@ -84,7 +84,54 @@ std::vector<Frame> script() {
     return f;
 }
 
-class PainterTest : public ::testing::TestWithParam<Uint32> {
+// How the output is made: a window's renderer (software or accelerated), where the picture is
+// kept in a texture; or a software renderer on a surface, which keeps its pixels, as the
+// desktop's window surface does.
+enum class Output { software, accelerated, surface };
+
+// One output and its painter.
+struct Side {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Images> images;
+    std::unique_ptr<Painter> painter;
+
+    ~Side() {
+        painter.reset();
+        images.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    // False when this machine has no such output.
+    bool open(Output kind, int w, int h, Fonts& fonts) {
+        if (kind == Output::surface) {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+            renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        } else {
+            window = SDL_CreateWindow("painter", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+            renderer = window
+                           ? SDL_CreateRenderer(window, -1,
+                                                kind == Output::software ? SDL_RENDERER_SOFTWARE
+                                                                         : SDL_RENDERER_ACCELERATED)
+                           : nullptr;
+        }
+        if (!renderer) return false;
+        images = std::make_unique<Images>(renderer, RONDA_ASSET_DIR);
+        painter = std::make_unique<Painter>(renderer, fonts, *images, kind == Output::surface);
+        return true;
+    }
+    std::vector<std::uint32_t> pixels(int w, int h) {
+        std::vector<std::uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+        EXPECT_EQ(
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4), 0)
+            << SDL_GetError();
+        return out;
+    }
+};
+
+class PainterTest : public ::testing::TestWithParam<Output> {
   protected:
     static void SetUpTestSuite() {
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -96,34 +143,23 @@ class PainterTest : public ::testing::TestWithParam<Uint32> {
         SDL_Quit();
     }
 
-    void open(int w, int h) {
-        window_ = SDL_CreateWindow("painter", 0, 0, w, h, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateRenderer(window_, -1, GetParam());
-        if (!renderer_) GTEST_SKIP() << "no such renderer here: " << SDL_GetError();
-        ASSERT_TRUE(fonts_.load());
-        images_ = std::make_unique<Images>(renderer_, RONDA_ASSET_DIR);
-        kept_ = std::make_unique<Painter>(renderer_, fonts_, *images_);
-        full_ = std::make_unique<Painter>(renderer_, fonts_, *images_);
-        SDL_GetRendererOutputSize(renderer_, &w_, &h_);
+    // The painter under test, and one that repaints everything every time.
+    bool open(int w, int h) {
+        kept_ = std::make_unique<Side>();
+        full_ = std::make_unique<Side>();
+        if (!fonts_loaded_) fonts_loaded_ = fonts_.load();
+        EXPECT_TRUE(fonts_loaded_);
+        if (!kept_->open(GetParam(), w, h, fonts_) || !full_->open(GetParam(), w, h, fonts_))
+            return false;
+        SDL_GetRendererOutputSize(kept_->renderer, &w_, &h_);
         box_ = Letterbox::fit(w_, h_);
+        return true;
     }
     void TearDown() override {
         kept_.reset();
         full_.reset();
-        images_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
     }
 
-    std::vector<std::uint32_t> pixels() {
-        std::vector<std::uint32_t> out(static_cast<size_t>(w_) * static_cast<size_t>(h_));
-        EXPECT_EQ(
-            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w_ * 4),
-            0)
-            << SDL_GetError();
-        return out;
-    }
     // Pixels that differ, and the first one as x,y for the failure message.
     static std::pair<long, std::string> diff(const std::vector<std::uint32_t>& a,
                                              const std::vector<std::uint32_t>& b, int w) {
@@ -136,11 +172,9 @@ class PainterTest : public ::testing::TestWithParam<Uint32> {
         return {n, first};
     }
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
     Fonts fonts_;
-    std::unique_ptr<Images> images_;
-    std::unique_ptr<Painter> kept_, full_;
+    bool fonts_loaded_ = false;
+    std::unique_ptr<Side> kept_, full_;
     int w_ = 0, h_ = 0;
     Letterbox box_;
 };
@@ -149,18 +183,14 @@ TEST_P(PainterTest, EveryFrameEqualsAFullRepaint) {
     // 450 x 800: a scale of 1.25, so edges fall between pixels; 900 x 700: a letterbox.
     for (auto [w, h] : {std::pair{450, 800}, std::pair{900, 700}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        TearDown();
-        window_ = nullptr;
-        renderer_ = nullptr;
-        open(w, h);
-        if (IsSkipped()) return;
+        if (!open(w, h)) GTEST_SKIP() << "no such output here: " << SDL_GetError();
         for (const Frame& f : script()) {
             SCOPED_TRACE(f.what);
-            kept_->paint(f.list, box_);
-            auto got = pixels();
-            full_->invalidate();
-            full_->paint(f.list, box_);
-            auto want = pixels();
+            kept_->painter->paint(f.list, box_);
+            auto got = kept_->pixels(w_, h_);
+            full_->painter->invalidate();
+            full_->painter->paint(f.list, box_);
+            auto want = full_->pixels(w_, h_);
             auto [n, first] = diff(got, want, w_);
             EXPECT_EQ(n, 0) << "pixels differ, the first at " << first;
         }
@@ -168,28 +198,42 @@ TEST_P(PainterTest, EveryFrameEqualsAFullRepaint) {
 }
 
 TEST_P(PainterTest, PaintsOnlyWhatChanged) {
-    open(450, 800);
-    if (IsSkipped()) return;
+    if (!open(450, 800)) GTEST_SKIP() << "no such output here: " << SDL_GetError();
+    Painter& p = *kept_->painter;
     const long screen = static_cast<long>(w_) * h_;
     DrawList l = base();
-    EXPECT_EQ(kept_->paint(l, box_), screen) << "the first paint is full";
-    EXPECT_EQ(kept_->paint(l, box_), 0) << "an equal list paints nothing";
+    EXPECT_TRUE(p.paint(l, box_).full) << "the first paint is full";
+    auto same = p.paint(l, box_);
+    EXPECT_FALSE(same.full);
+    EXPECT_TRUE(same.regions.empty()) << "an equal list paints nothing";
+    EXPECT_EQ(same.pixels, 0);
     std::get<ImageItem>(l.items[4]).y += 1;
-    const long moved = kept_->paint(l, box_);
+    auto moved = p.paint(l, box_);
     // The arrow's old and new boxes: 60 x 81 units at 1.25 pixels a unit.
-    EXPECT_GT(moved, 0);
-    EXPECT_LE(moved, static_cast<long>(76 * 103));
-    kept_->invalidate();
-    EXPECT_EQ(kept_->paint(l, box_), screen) << "after invalidate() the paint is full";
-    kept_->clear_caches();
-    EXPECT_EQ(kept_->paint(l, box_), screen) << "after clear_caches() the paint is full";
+    ASSERT_EQ(moved.regions.size(), 1u);
+    EXPECT_GT(moved.pixels, 0);
+    EXPECT_LE(moved.pixels, static_cast<long>(76 * 103));
+    const Region asked{400, 700, 440, 760};  // past the canvas's edge, in the letterbox's paper
+    auto also = p.paint(l, box_, {asked});
+    ASSERT_EQ(also.regions.size(), 1u) << "a box asked for is painted though nothing changed";
+    EXPECT_EQ(also.regions[0], asked);
+    p.invalidate();
+    EXPECT_EQ(p.paint(l, box_).pixels, screen) << "after invalidate() the paint is full";
+    p.clear_caches();
+    EXPECT_EQ(p.paint(l, box_).pixels, screen) << "after clear_caches() the paint is full";
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, PainterTest,
-                         ::testing::Values(SDL_RENDERER_SOFTWARE, SDL_RENDERER_ACCELERATED),
+INSTANTIATE_TEST_SUITE_P(Outputs, PainterTest,
+                         ::testing::Values(Output::software, Output::accelerated, Output::surface),
                          [](const auto& info) {
-                             return info.param == SDL_RENDERER_SOFTWARE ? "software"
-                                                                        : "accelerated";
+                             switch (info.param) {
+                                 case Output::software:
+                                     return "software";
+                                 case Output::accelerated:
+                                     return "accelerated";
+                                 default:
+                                     return "surface";
+                             }
                          });
 
 }  // namespace

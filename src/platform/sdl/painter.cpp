@@ -64,11 +64,17 @@ bool Painter::ensure_target(int w, int h) {
     return true;
 }
 
-long Painter::paint(const DrawList& list, const Letterbox& box) {
+Painter::Painted Painter::paint(const DrawList& list, const Letterbox& box,
+                                const std::vector<Region>& also) {
     SDL_SetRenderTarget(renderer_, nullptr);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const bool kept = ensure_target(ow, oh);
+    const bool kept = output_kept_ || ensure_target(ow, oh);
+    if (output_kept_ && (ow != target_w_ || oh != target_h_)) {
+        target_w_ = ow;
+        target_h_ = oh;
+        valid_ = false;
+    }
 
     std::vector<Placed> placed;
     placed.reserve(list.items.size());
@@ -83,11 +89,11 @@ long Painter::paint(const DrawList& list, const Letterbox& box) {
     if (!kept || !valid_ || box != shown_box_)
         d.full = true;
     else
-        d = damage(shown_, shown_bounds_, list, bounds, screen);
+        d = damage(shown_, shown_bounds_, list, bounds, screen, also);
 
-    long painted = 0;
+    Painted out;
     if (!d.none()) {
-        if (kept) SDL_SetRenderTarget(renderer_, target_);
+        if (target_ && !output_kept_) SDL_SetRenderTarget(renderer_, target_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         const SDL_Rect canvas{box.x, box.y, box.w, box.h};
         const SDL_Color bg{list.background.r, list.background.g, list.background.b, 255};
@@ -98,33 +104,40 @@ long Painter::paint(const DrawList& list, const Letterbox& box) {
             // Art that moves past the canvas's edge (the bobbing arrows) stays on the canvas.
             SDL_RenderSetClipRect(renderer_, &canvas);
             for (const Placed& p : placed) draw(p);
-            painted = static_cast<long>(ow) * oh;
+            out.full = true;
+            out.pixels = static_cast<long>(ow) * oh;
         } else {
             for (const Region& r : d.regions) {
-                // Item bounds are whole pixels inside the canvas, so regions are too.
+                // Item bounds are whole pixels, so regions are too.
                 SDL_Rect clip{static_cast<int>(r.x0), static_cast<int>(r.y0),
                               static_cast<int>(r.x1 - r.x0), static_cast<int>(r.y1 - r.y0)};
                 SDL_RenderSetClipRect(renderer_, &clip);
                 SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
                 SDL_RenderFillRect(renderer_, &clip);
-                for (const Placed& p : placed)
-                    if (overlaps(p.bounds, r)) draw(p);
-                painted += static_cast<long>(clip.w) * clip.h;
+                // Only inside the canvas do items show.
+                SDL_Rect inside{};
+                if (SDL_IntersectRect(&clip, &canvas, &inside)) {
+                    SDL_RenderSetClipRect(renderer_, &inside);
+                    for (const Placed& p : placed)
+                        if (overlaps(p.bounds, r)) draw(p);
+                }
+                out.pixels += static_cast<long>(clip.w) * clip.h;
             }
+            out.regions = std::move(d.regions);
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    if (kept) {
+    if (target_ && !output_kept_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     }
     shown_ = list;
     shown_bounds_ = std::move(bounds);
     shown_box_ = box;
-    // Painted straight to the output, nothing is kept: the next paint is full again.
+    // Painted straight to an output that keeps nothing: the next paint is full again.
     valid_ = kept;
     prune();
-    return painted;
+    return out;
 }
 
 void Painter::draw(const Placed& p) {

@@ -4,10 +4,11 @@
 // rasterised at the output's own pixel size, so text stays sharp on any window and on
 // high-DPI screens, and once per size: a frame only copies textures.
 //
-// The picture is kept in a texture of the output's size. Each paint compares the list with
-// the one painted last and repaints only the regions whose items changed (platform/damage.h),
-// clipped to them, with every item that touches them, in order; what ends in the texture is
-// what a full repaint of the list would give, pixel for pixel.
+// The picture is kept: in the output itself when the output keeps its pixels (a window's own
+// surface), or else in a texture of the output's size that each paint copies out. Each paint
+// compares the list with the one painted last and repaints only the regions whose items
+// changed (platform/damage.h), clipped to them, with every item that touches them, in order;
+// what ends in the picture is what a full repaint of the list would give, pixel for pixel.
 #pragma once
 
 #include <string>
@@ -46,10 +47,20 @@ class Painter {
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // Brings the kept picture up to the list, then copies it to the output (which it covers
-    // whole). Does not present. Returns the output pixels it painted again: 0 when the list
-    // is the one painted last.
-    long paint(const DrawList& list, const Letterbox& box);
+    // output_kept: the output holds what was painted in it until the next paint (a software
+    // renderer on a window's surface), so the picture is painted there and nothing is copied.
+    Painter(SDL_Renderer* renderer, Fonts& fonts, Images& images, bool output_kept)
+        : renderer_(renderer), fonts_(fonts), images_(images), output_kept_(output_kept) {}
+
+    struct Painted {
+        bool full = false;            // the whole output
+        std::vector<Region> regions;  // else these boxes of it, in output pixels; none: nothing
+        long pixels = 0;              // how many pixels were painted again
+    };
+    // Brings the kept picture up to the list; unless the output is the kept picture, copies it
+    // to the output (which it covers whole). Does not present. `also`: boxes of the output to
+    // paint again besides what changed (something the caller lays over the picture moved).
+    Painted paint(const DrawList& list, const Letterbox& box, const std::vector<Region>& also = {});
     // The next paint is a full one (the output was lost, or something else drew in it).
     void invalidate();
     // Forgets every cached texture (after a resize or a lost renderer); implies invalidate().
@@ -87,6 +98,7 @@ class Painter {
     SDL_Renderer* renderer_;
     Fonts& fonts_;
     Images& images_;
+    bool output_kept_ = false;
     std::unordered_map<std::string, Line> lines_;
     std::unordered_map<std::string, Layout> layouts_;
 

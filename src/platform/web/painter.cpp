@@ -16,8 +16,12 @@ constexpr float kGlyphReach = 0.3f;
 }  // namespace
 
 float PageMetrics::width(Font f, std::string_view text) const {
+    auto& known = widths_[f == Font::font0 ? 0 : 1];
+    std::string key(text);
+    if (auto it = known.find(key); it != known.end()) return it->second;
     ronda_js_font(f == Font::font0 ? 0 : 1);
-    return static_cast<float>(ronda_js_measure(text.data(), text.size()));
+    if (known.size() > 512) known.clear();  // the counts of long rounds, bank entries
+    return known[key] = static_cast<float>(ronda_js_measure(text.data(), text.size()));
 }
 
 float PageMetrics::line_height(Font f) const {

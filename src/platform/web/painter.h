@@ -14,11 +14,16 @@
 
 namespace ronda::web {
 
-// The page's own fonts measure the app's texts, in canvas units.
+// The page's own fonts measure the app's texts, in canvas units. The same few labels are
+// measured every frame, and a width in canvas units does not change with the pixel ratio, so
+// widths are kept.
 class PageMetrics : public TextMetrics {
   public:
     float width(Font f, std::string_view text) const override;
     float line_height(Font f) const override;
+
+  private:
+    mutable std::unordered_map<std::string, float> widths_[2];
 };
 
 class Painter {

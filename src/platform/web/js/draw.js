@@ -13,6 +13,7 @@ var LibraryRondaDraw = {
     painted: 0,
     pixels: 0,
     clipped: false,
+    complete: false,  // the first picture with all its art was marked
 
     // Canvas units to device pixels, and the transform that draws in units.
     scaleX: function() { return Ronda.canvas.width / Ronda.canvasW; },
@@ -199,11 +200,12 @@ var LibraryRondaDraw = {
     RondaDraw.painted++;
     if (RondaDraw.painted === 1) performance.mark('ronda-first-frame');
     // The first picture with all of its art, which is what a player actually sees.
-    if (!performance.getEntriesByName('ronda-first-complete-frame').length) {
+    if (!RondaDraw.complete) {
       var all = true;
       for (var k in RondaDraw.images)
         all = all && (RondaDraw.images[k].ready || RondaDraw.images[k].failed);
       if (all) performance.mark('ronda-first-complete-frame');
+      RondaDraw.complete = all;
     }
   },
 };
