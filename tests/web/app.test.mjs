@@ -393,7 +393,8 @@ test('installable, and after one visit it starts with no network', async () => {
     assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
   }
 
-  // Everything the site holds was fetched on the first visit, so all of it is cached.
+  // Everything the site holds was fetched on the first visit, so all of it is cached; but the
+  // install icons, which only a browser installing the app asks for, when it does.
   const files = [];
   const walk = (dir) => {
     for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
@@ -402,7 +403,7 @@ test('installable, and after one visit it starts with no network', async () => {
     }
   };
   walk(site);
-  for (const f of files.filter((f) => f !== '/index.html'))
+  for (const f of files.filter((f) => f !== '/index.html' && !/^\/icons\/icon-\d+\.png$/.test(f)))
     assert.ok(firstLoad.includes(f), `${f} fetched on the first visit`);
   let raw = 0, gz = 0;
   for (const f of firstLoad) {

@@ -2,10 +2,13 @@
 # the libraries in js/ (one per concern), put together with its page, art, icons and service worker in
 # ${CMAKE_BINARY_DIR}/site, ready to serve as plain files.
 
-# Small output first: the site is what a phone downloads on its first visit.
+# Small output first: the site is what a phone downloads on its first visit. Optimised for
+# size across the whole program at link time (which drops what no path reaches); no RTTI, as
+# nothing asks a type its name, so no type names ship.
+set(RONDA_WEB_SMALL -Oz -flto -fno-rtti)
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   foreach(t ronda_platform ronda_content ronda_settings ronda_game)
-    target_compile_options(${t} PRIVATE -Os)
+    target_compile_options(${t} PRIVATE ${RONDA_WEB_SMALL})
   endforeach()
 endif()
 
@@ -27,14 +30,18 @@ target_link_libraries(ronda-web PRIVATE ronda_game)
 set_target_properties(ronda-web PROPERTIES OUTPUT_NAME ronda SUFFIX ".js"
                                            LINK_DEPENDS "${RONDA_WEB_LIBRARY_FILES}")
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-  target_compile_options(ronda-web PRIVATE -Os)
-  target_link_options(ronda-web PRIVATE -Os)
+  target_compile_options(ronda-web PRIVATE ${RONDA_WEB_SMALL})
+  target_link_options(ronda-web PRIVATE -Oz -flto)
 endif()
 target_link_options(ronda-web PRIVATE
   ${RONDA_WEB_LIBRARY_FLAGS}
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sMALLOC=emmalloc
+  -sINCOMING_MODULE_JS_API=[]
+  -sTEXTDECODER=2
+  -sDYNAMIC_EXECUTION=0
+  -sSUPPORT_ERRNO=0
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_ronda_touch,_ronda_state,_ronda_objects,_ronda_display_changed,_ronda_access_press,_ronda_paint_whole)
 
@@ -51,12 +58,21 @@ if(NOT RONDA_OPTIPNG)
   set(RONDA_OPTIPNG "")
 endif()
 
+# Minifies the page's script (the Emscripten glue and the libraries above): Closure is not in
+# Debian's Emscripten, Debian's terser is.
+find_program(RONDA_TERSER terser)
+if(NOT RONDA_TERSER)
+  message(WARNING "terser not found: ronda.js ships as emcc writes it")
+  set(RONDA_TERSER "")
+endif()
+
 set(RONDA_SITE ${CMAKE_BINARY_DIR}/site)
 file(GLOB RONDA_WEB_INPUTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/*.svg ${CMAKE_SOURCE_DIR}/src/platform/web/shell/*)
 add_custom_command(OUTPUT ${RONDA_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DBUILD_JS=$<TARGET_FILE:ronda-web>
           -DSITE=${RONDA_SITE} -DRSVG=${RONDA_RSVG} -DOPTIPNG=${RONDA_OPTIPNG}
+          -DTERSER=${RONDA_TERSER}
           -P ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
   DEPENDS ronda-web ${RONDA_WEB_INPUTS} ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
   COMMENT "Putting the site together in ${RONDA_SITE}")
