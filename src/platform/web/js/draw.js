@@ -198,13 +198,23 @@ var LibraryRondaDraw = {
   ronda_js_end__deps: ['$RondaDraw'],
   ronda_js_end: function() {
     RondaDraw.painted++;
-    if (RondaDraw.painted === 1) performance.mark('ronda-first-frame');
+    if (RondaDraw.painted === 1) {
+      performance.mark('ronda-first-frame');
+      // Shown now that it is fitted and painted; inherit: a page asking for the phone upright
+      // hides the stage, and the canvas with it.
+      Ronda.canvas.style.visibility = 'inherit';
+    }
     // The first picture with all of its art, which is what a player actually sees.
     if (!RondaDraw.complete) {
       var all = true;
       for (var k in RondaDraw.images)
         all = all && (RondaDraw.images[k].ready || RondaDraw.images[k].failed);
-      if (all) performance.mark('ronda-first-complete-frame');
+      if (all) {
+        performance.mark('ronda-first-complete-frame');
+        // The page's stand-in for the start screen, under which the canvas was painted.
+        var first = document.getElementById('ronda-first');
+        if (first) first.hidden = true;
+      }
       RondaDraw.complete = all;
     }
   },
