@@ -26,6 +26,9 @@ void ronda_js_end();
 // was resized, the pixel ratio changed, or an image arrived.
 int ronda_js_take_dirty();
 
+// --- numbers: the decimal `text` (NUL-ended) starts with; `used` gets the bytes it took ---
+double ronda_js_read_decimal(const char* text, int* used);
+
 // --- Web Audio ---
 void ronda_js_sound(int id, const char* name, std::size_t name_len, const float* samples,
                     std::size_t count, int rate);

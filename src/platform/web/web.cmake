@@ -13,7 +13,7 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
 endif()
 
 # One JS library per concern of the page; core.js holds what they share.
-set(RONDA_WEB_LIBRARIES core draw input sound haptics storage wake page access)
+set(RONDA_WEB_LIBRARIES core draw input sound haptics storage wake page access number)
 set(RONDA_WEB_LIBRARY_FILES)
 set(RONDA_WEB_LIBRARY_FLAGS)
 foreach(lib ${RONDA_WEB_LIBRARIES})
