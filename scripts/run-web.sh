@@ -3,10 +3,11 @@
 #   scripts/run-web.sh [--lan] [--port N] | --pack [--url URL]
 # Without --lan the site is served on 127.0.0.1 only. With --lan it is served on every
 # interface, and the addresses to open on a phone on the same network are printed, each
-# with a QR code to scan. With --pack nothing is served: the built site is packed into
-# build-web/ronda-site.zip, ready to upload to any static https host; --url gives the
-# address it will have there, and build-web/share.html, a page to print or show, carries
-# that address as a QR code.
+# with a QR code to scan. With --pack nothing is served: the built site, each text file and
+# the wasm also precompressed beside it (.gz, and .br with brotli), is put in build-web/pack
+# and packed into build-web/ronda-site.zip, ready to upload to any static https host; --url
+# gives the address it will have there, and build-web/share.html, a page to print or show,
+# carries that address as a QR code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +28,7 @@ while [ $# -gt 0 ]; do
       url=$2
       shift ;;
     -h|--help)
-      sed -n '2,9s/^# \{0,1\}//p' "$0"
+      sed -n '2,10s/^# \{0,1\}//p' "$0"
       exit 0 ;;
     *) echo "run-web.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
@@ -64,14 +65,25 @@ how_to_host() {
   echo "For the full app on every phone (works offline, installs to the home screen, keeps"
   echo "the screen on), serve the built site from any static https host:"
   echo "  ./run --web --pack   makes build-web/ronda-site.zip; upload it, or the folder"
-  echo "                       build-web/site, as the site's root (or any sub-folder of it)."
+  echo "                       build-web/pack, as the site's root (or any sub-folder of it);"
+  echo "                       beside each file lie .gz (and .br) copies for hosts that serve them."
 }
 
 if [ "$pack" = 1 ]; then
   out=build-web/ronda-site.zip
   rm -f "$out.part"
+  # The site with each text file and the wasm also precompressed beside it (.gz, and .br
+  # where brotli is installed), for hosts that serve a file's compressed copy when the browser
+  # accepts it: nothing is compressed on the fly, and at the strongest setting.
+  rm -rf build-web/pack
+  cp -r build-web/site build-web/pack
+  find build-web/pack -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.svg' \
+       -o -name '*.webmanifest' -o -name '*.json' \) | while read -r f; do
+    gzip -9 -n -k "$f"
+    if command -v brotli >/dev/null; then brotli -q 11 -k "$f"; fi
+  done
   # Paths inside start at the site's root, index.html first, as upload forms expect.
-  (cd build-web/site && python3 - ../ronda-site.zip.part <<'PY'
+  (cd build-web/pack && python3 - ../ronda-site.zip.part <<'PY'
 import os, sys, zipfile
 names = sorted(os.path.relpath(os.path.join(d, f), '.')
                for d, _, fs in os.walk('.') for f in fs)

@@ -116,6 +116,12 @@ EMSCRIPTEN_KEEPALIVE void ronda_access_press(int index) {
     press(the_app->app->world(), items[index]);
 }
 
+// For the page's tests: the picture on screen painted whole, into whatever canvas the page
+// points the drawing at, to hold against the kept one.
+EMSCRIPTEN_KEEPALIVE void ronda_paint_whole() {
+    if (the_app && the_app->loop) the_app->loop->paint_whole();
+}
+
 // kind: 0 down, 1 move, 2 up; x and y in canvas units.
 EMSCRIPTEN_KEEPALIVE void ronda_touch(int kind, float x, float y) {
     if (!the_app || the_app->app->world().ended()) return;

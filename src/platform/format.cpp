@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+
+#include "platform/decimal.h"
 
 namespace ronda {
 
@@ -15,7 +16,7 @@ std::string format_decimal(double v) {
     for (int digits = 0; digits <= 330; ++digits) {
         int n = std::snprintf(buf, sizeof buf, "%.*f", digits, v);
         if (n < 0 || n >= static_cast<int>(sizeof buf)) break;
-        if (std::strtod(buf, nullptr) == v) return std::string(buf, static_cast<size_t>(n));
+        if (read_decimal(buf) == v) return std::string(buf, static_cast<size_t>(n));
     }
     std::snprintf(buf, sizeof buf, "%.17g", v);
     return buf;

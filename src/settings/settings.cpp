@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "flow/globals.h"
+#include "platform/decimal.h"
 #include "platform/format.h"
 
 namespace ronda::settings {
@@ -47,9 +48,9 @@ bool parse_decimal(std::string_view s, double& out) {
         if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'))
             return false;
     std::string copy(s);
-    char* end = nullptr;
-    double d = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(d)) return false;
+    std::size_t used = 0;
+    double d = read_decimal(copy.c_str(), &used);
+    if (used != copy.size() || !std::isfinite(d)) return false;
     out = d;
     return true;
 }

@@ -75,6 +75,29 @@ test('stored bytes round-trip exactly, and older plain values are still read', a
   await ctx.close();
 });
 
+test('the round time as a person may write it: decimal forms are read, anything else is the default', async () => {
+  const ctx = await browser.newContext(phone);
+  const page = await openApp(ctx);
+  const cases = [
+    ['7.5e1', 75, '75'], ['4.5E+1', 45, '45'], ['30.', 30, '30'], ['.5e2', 50, '50'],
+    ['12.5', 12.5, '12.5'], ['0.1', 0.1, '0.1'], ['+15', 15, '15'],
+    ['1e', 60, '60'], ['0x1e', 60, '60'], ['12abc', 60, '60'], ['inf', 60, '60'],
+    ['1e400', 60, '60'],
+  ];
+  for (const [written, seconds, shown] of cases) {
+    await page.evaluate((v) => localStorage.setItem('ronda:data.ini', `[Datos]\ntiempo = ${v}\n`),
+                        written);
+    await page.reload();
+    await started(page);
+    await chooseSpanish(page);
+    const s = await openGame(page, 'movies');
+    assert.equal(s.tiempo, seconds, written);
+    assert.ok(texts(s).includes(shown), `${written}: ${texts(s).join(' | ')}`);
+  }
+  assert.deepEqual(page.errors, []);
+  await ctx.close();
+});
+
 test('a browser without storage: said once on the console, the game goes on with the change', async () => {
   const ctx = await browser.newContext(phone);
   await ctx.addInitScript(() => {
@@ -125,7 +148,8 @@ test('installable, and after one visit it starts with no network', async () => {
     assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
   }
 
-  // Everything the site holds was fetched on the first visit, so all of it is cached.
+  // Everything the site holds was fetched on the first visit, so all of it is cached; but the
+  // install icons, which only a browser installing the app asks for, when it does.
   const files = [];
   const walk = (dir) => {
     for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
@@ -134,7 +158,7 @@ test('installable, and after one visit it starts with no network', async () => {
     }
   };
   walk(site);
-  for (const f of files.filter((f) => f !== '/index.html'))
+  for (const f of files.filter((f) => f !== '/index.html' && !/^\/icons\/icon-\d+\.png$/.test(f)))
     assert.ok(firstLoad.includes(f), `${f} fetched on the first visit`);
   let raw = 0, gz = 0;
   for (const f of firstLoad) {

@@ -64,6 +64,10 @@ class Desktop {
     void update_letterbox();
     void toggle_fullscreen();
     void set_icon();
+    // Draws on the window's own surface, which keeps its pixels, so a frame paints and sends
+    // only what changed; false when the window offers none.
+    bool open_surface();
+    void close_renderer();
     void follow(const AccessView& view);
     // Output pixels of a point in window coordinates (they differ on high-DPI screens).
     std::pair<float, float> to_pixels(float wx, float wy) const;
@@ -83,6 +87,8 @@ class Desktop {
     bool repaint_ = true;
     BuzzerCue cue_{false};
     bool cue_painted_ = false;  // the last picture presented holds the cue
+    bool on_surface_ = false;           // painting on the window's surface, not a renderer's
+    Region ring_shown_, banner_shown_;  // where the overlays lay when last painted
 
     // One touch at a time, from the mouse or from one finger; the other waits its turn.
     enum class Owner { none, mouse, finger, banner };

@@ -6,18 +6,21 @@ pkg_check_modules(RONDA_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image fo
 pkg_check_modules(RONDA_GIO REQUIRED IMPORTED_TARGET gio-2.0)
 
 set(RONDA_SDL_DIR ${CMAKE_CURRENT_LIST_DIR})
+# The painting on its own, so the tests can hold it against a full repaint without the app.
+add_library(ronda_sdl_paint STATIC
+  ${RONDA_SDL_DIR}/font_lookup.cpp
+  ${RONDA_SDL_DIR}/fonts.cpp
+  ${RONDA_SDL_DIR}/images.cpp
+  ${RONDA_SDL_DIR}/painter.cpp)
+target_link_libraries(ronda_sdl_paint PUBLIC ronda_platform PkgConfig::RONDA_SDL)
 add_executable(ronda
   ${CMAKE_SOURCE_DIR}/src/app/desktop_main.cpp
   ${RONDA_SDL_DIR}/audio.cpp
   ${RONDA_SDL_DIR}/desktop.cpp
-  ${RONDA_SDL_DIR}/font_lookup.cpp
-  ${RONDA_SDL_DIR}/fonts.cpp
-  ${RONDA_SDL_DIR}/images.cpp
   ${RONDA_SDL_DIR}/keyboard.cpp
   ${RONDA_SDL_DIR}/motion.cpp
-  ${RONDA_SDL_DIR}/painter.cpp
   ${RONDA_SDL_DIR}/services.cpp)
-target_link_libraries(ronda PRIVATE ronda_game PkgConfig::RONDA_SDL PkgConfig::RONDA_GIO)
+target_link_libraries(ronda PRIVATE ronda_game ronda_sdl_paint PkgConfig::RONDA_SDL PkgConfig::RONDA_GIO)
 # Run from the build tree, the app reads the art straight from the sources.
 target_compile_definitions(ronda PRIVATE RONDA_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets"
                                          RONDA_BUILD_DIR="$<TARGET_FILE_DIR:ronda>")

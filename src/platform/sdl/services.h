@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/damage.h"
 #include "platform/services.h"
 #include "platform/trace.h"
 
@@ -67,6 +68,12 @@ class HouseAds : public Ads {
     bool shown() const { return added_ && moved_; }
     // Whether a point in window pixels falls on the banner, which then takes the touch.
     bool covers(float x, float y) const;
+    // The output pixels the banner covers; empty while it is not shown.
+    Region bounds() const {
+        if (!shown()) return {};
+        return {static_cast<float>(x_), static_cast<float>(y_), static_cast<float>(x_ + kWidth),
+                static_cast<float>(y_ + kHeight)};
+    }
     void draw(SDL_Renderer* renderer, Fonts& fonts);
     void forget_texture();  // the renderer lost it
 

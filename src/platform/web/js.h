@@ -7,7 +7,11 @@
 extern "C" {
 
 // --- canvas 2D: one paint is begin, items, end; coordinates are canvas units ---
-void ronda_js_begin(int r, int g, int b);
+// full: the whole canvas is cleared to the colour; otherwise only the regions that clip and
+// unclip bracket are painted, each cleared to the colour first.
+void ronda_js_begin(int r, int g, int b, int full);
+void ronda_js_clip(double x0, double y0, double x1, double y1, int r, int g, int b);
+void ronda_js_unclip();
 void ronda_js_font(int font);  // 0: bold large, 1: regular small
 double ronda_js_measure(const char* text, std::size_t len);
 double ronda_js_ascent();       // of the current font, canvas units
@@ -21,6 +25,9 @@ void ronda_js_end();
 // 1 when the picture must be painted again although the draw list is the same: the window
 // was resized, the pixel ratio changed, or an image arrived.
 int ronda_js_take_dirty();
+
+// --- numbers: the decimal `text` (NUL-ended) starts with; `used` gets the bytes it took ---
+double ronda_js_read_decimal(const char* text, int* used);
 
 // --- Web Audio ---
 void ronda_js_sound(int id, const char* name, std::size_t name_len, const float* samples,

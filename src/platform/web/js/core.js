@@ -73,7 +73,9 @@ var LibraryRondaCore = {
     setup: function() {
       if (Ronda.ctx) return;
       Ronda.canvas = document.getElementById('ronda-canvas');
-      Ronda.ctx = Ronda.canvas.getContext('2d', {alpha: false});
+      // desynchronized: a changed canvas goes to the screen on its own, not through a
+      // commit of the whole page; without a GPU that commit costs more than the paint.
+      Ronda.ctx = Ronda.canvas.getContext('2d', {alpha: false, desynchronized: true});
       Ronda.fit();
       Ronda.seen = [window.innerWidth, window.innerHeight];
       window.addEventListener('resize', Ronda.checkSize);
