@@ -334,7 +334,8 @@ void Desktop::present(const DrawList& list) {
         const bool was_cued = cue_painted_;
         if (was_cued || cue_.showing(seconds_since(opt_.started)))
             moved.push_back({static_cast<float>(box_.x), static_cast<float>(box_.y),
-                             static_cast<float>(box_.x + box_.w), static_cast<float>(box_.y + box_.h)});
+                             static_cast<float>(box_.x + box_.w),
+                             static_cast<float>(box_.y + box_.h)});
         const Painter::Painted p = painter_->paint(list, box_, moved);
         paint_cue();
         std::vector<SDL_Rect> rects;
