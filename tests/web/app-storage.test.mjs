@@ -85,8 +85,11 @@ test('the round time as a person may write it: decimal forms are read, anything 
     ['1e400', 60, '60'],
   ];
   for (const [written, seconds, shown] of cases) {
-    await page.evaluate((v) => localStorage.setItem('ronda:data.ini', `[Datos]\ntiempo = ${v}\n`),
-                        written);
+    // A fresh start each time: the run is not kept.
+    await page.evaluate((v) => {
+      localStorage.setItem('ronda:data.ini', `[Datos]\ntiempo = ${v}\n`);
+      ronda.forget();
+    }, written);
     await page.reload();
     await started(page);
     await chooseSpanish(page);
