@@ -533,14 +533,18 @@ TEST_F(Disk, TenCopiesLoseNoChangeWhileTheLockFileIsDeleted) {
         fs::path d = dir / ("trial" + std::to_string(trial));
         fs::create_directory(d);
         put(d / "counter", "0");
-        std::atomic<bool> stop{false};
-        std::thread deleter([&] {
-            std::string lock = (d / "counter.lock").string();
-            while (!stop) {
+        // The deleter is a process of its own, not a thread: a process that forks while
+        // another of its threads runs may hand a child a lock that thread held (the
+        // sanitizers' allocator's, for one), and the child then waits on it for ever.
+        const std::string lock = (d / "counter.lock").string();
+        pid_t deleter = ::fork();
+        ASSERT_GE(deleter, 0);
+        if (deleter == 0) {
+            for (;;) {
                 ::unlink(lock.c_str());
-                std::this_thread::sleep_for(std::chrono::microseconds(20));
+                ::usleep(20);
             }
-        });
+        }
         std::vector<pid_t> copies;
         for (int c = 0; c < kCopies; ++c) {
             pid_t pid = ::fork();
@@ -567,8 +571,8 @@ TEST_F(Disk, TenCopiesLoseNoChangeWhileTheLockFileIsDeleted) {
             ::waitpid(pid, &status, 0);
             EXPECT_EQ(WEXITSTATUS(status), 0) << "trial " << trial;
         }
-        stop = true;
-        deleter.join();
+        ::kill(deleter, SIGKILL);
+        ::waitpid(deleter, nullptr, 0);
         lost += kCopies * kChanges - std::stoi(slurp(d / "counter"));
     }
     EXPECT_EQ(lost, 0) << "of " << kTrials * kCopies * kChanges << " changes";
