@@ -169,7 +169,6 @@ int main() {
     // Lives as long as the page: the runtime stays up after main returns.
     auto* a = new WebApp;
     the_app = a;
-    a->audio.prepare();
     a->app = std::make_unique<app::App>(a->services, nullptr, app::BuildSettings::from_build(),
                                         kept_run());
     a->app->world().set_metrics(&a->metrics);
@@ -191,5 +190,8 @@ int main() {
     a->loop = std::make_unique<web::MainLoop>(a->app->world(), a->audio, std::move(hooks));
     ronda_js_listen();
     a->loop->start(emscripten_performance_now());
+    // The sounds' samples after the first frame, in a task of their own: the first picture
+    // comes sooner and no task of the start is as long.
+    emscripten_async_call([](void* app) { static_cast<WebApp*>(app)->audio.prepare(); }, a, 0);
     return 0;
 }

@@ -35,6 +35,8 @@ void LocalStorage::say(std::string_view text) {
 }
 
 void WebAudio::prepare() {
+    if (prepared_) return;
+    prepared_ = true;
     // Web Audio resamples a buffer to the device's rate, so one common rate serves all.
     constexpr int kRate = kSoundRate;
     for (Sound s : {Sound::clic, Sound::muestrapalabra, Sound::fallo}) {
@@ -54,6 +56,7 @@ void WebAudio::frame_done() {
 }
 
 void WebAudio::flush() {
+    if (!due_.empty()) prepare();
     const int first_spread = std::max(0, frames_ - kSpreadFrames);
     std::vector<Sound> felt;
     int delay = -1, delay_frame = -1;  // the frame of the last sound played, and its delay

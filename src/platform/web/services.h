@@ -34,6 +34,8 @@ class WebAudio : public Audio {
     // The last frames of a batch whose sounds each keep their occasion.
     static constexpr int kSpreadFrames = 15;
 
+    // Synthesises the sounds, once; a flush that finds them unmade makes them first, so a
+    // sound asked for before the page got round to it still plays by the same rules.
     void prepare();
     void play(Sound s) override;
     void frame_done();  // the frame that asked for the sounds since the last call is over
@@ -46,6 +48,7 @@ class WebAudio : public Audio {
     };
     std::vector<Due> due_;
     int frames_ = 0;  // frames of this batch so far
+    bool prepared_ = false;
 };
 
 class NewTabLinks : public Links {
