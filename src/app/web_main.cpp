@@ -103,6 +103,12 @@ void mirror(WebApp& a) {
     ronda_js_access(json.data(), json.size());
 }
 
+// The next sound's samples, and a task after for the one after it.
+void prepare_sounds(void* app) {
+    if (static_cast<WebApp*>(app)->audio.prepare_one())
+        emscripten_async_call(prepare_sounds, app, 0);
+}
+
 }  // namespace
 
 extern "C" {
@@ -190,8 +196,8 @@ int main() {
     a->loop = std::make_unique<web::MainLoop>(a->app->world(), a->audio, std::move(hooks));
     ronda_js_listen();
     a->loop->start(emscripten_performance_now());
-    // The sounds' samples after the first frame, in a task of their own: the first picture
-    // comes sooner and no task of the start is as long.
-    emscripten_async_call([](void* app) { static_cast<WebApp*>(app)->audio.prepare(); }, a, 0);
+    // The sounds' samples after the first frame, one a task: the first picture comes sooner
+    // and no task of the start is as long.
+    prepare_sounds(a);
     return 0;
 }

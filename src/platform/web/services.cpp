@@ -1,6 +1,7 @@
 #include "platform/web/services.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/synth.h"
 #include "platform/web/js.h"
@@ -35,16 +36,20 @@ void LocalStorage::say(std::string_view text) {
 }
 
 void WebAudio::prepare() {
-    if (prepared_) return;
-    prepared_ = true;
-    // Web Audio resamples a buffer to the device's rate, so one common rate serves all.
-    constexpr int kRate = kSoundRate;
-    for (Sound s : {Sound::clic, Sound::muestrapalabra, Sound::fallo}) {
-        std::vector<float> samples = synthesize(s, kRate);
-        std::string_view name = sound_name(s);
-        ronda_js_sound(static_cast<int>(s), name.data(), name.size(), samples.data(),
-                       samples.size(), kRate);
+    while (prepare_one()) {
     }
+}
+
+bool WebAudio::prepare_one() {
+    static constexpr Sound kSounds[] = {Sound::clic, Sound::muestrapalabra, Sound::fallo};
+    if (prepared_ >= static_cast<int>(std::size(kSounds))) return false;
+    const Sound s = kSounds[prepared_++];
+    // Web Audio resamples a buffer to the device's rate, so one common rate serves all.
+    std::vector<float> samples = synthesize(s, kSoundRate);
+    std::string_view name = sound_name(s);
+    ronda_js_sound(static_cast<int>(s), name.data(), name.size(), samples.data(), samples.size(),
+                   kSoundRate);
+    return prepared_ < static_cast<int>(std::size(kSounds));
 }
 
 void WebAudio::play(Sound s) {
