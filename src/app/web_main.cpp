@@ -103,15 +103,14 @@ void mirror(WebApp& a) {
     ronda_js_access(json.data(), json.size());
 }
 
-// The next sound's samples, and a task after for the one after it.
-void prepare_sounds(void* app) {
-    if (static_cast<WebApp*>(app)->audio.prepare_one())
-        emscripten_async_call(prepare_sounds, app, 0);
-}
-
 }  // namespace
 
 extern "C" {
+
+// The next sound's samples (ronda_js_prepare_later): 1 while more are to be made.
+EMSCRIPTEN_KEEPALIVE int ronda_prepare_sound() {
+    return the_app && the_app->audio.prepare_one() ? 1 : 0;
+}
 
 // A press on the mirror's button for item `index` of the view the page holds: a quick tap on
 // that control, as a finger's.
@@ -198,6 +197,6 @@ int main() {
     a->loop->start(emscripten_performance_now());
     // The sounds' samples after the first frame, one a task: the first picture comes sooner
     // and no task of the start is as long.
-    prepare_sounds(a);
+    ronda_js_prepare_later();
     return 0;
 }

@@ -230,6 +230,12 @@ var LibraryRondaSound = {
     s.peak = RondaSound.peakOf(s.samples);
   },
 
+  ronda_js_prepare_later: function() {
+    setTimeout(function next() {
+      if (_ronda_prepare_sound()) setTimeout(next, 0);
+    }, 0);
+  },
+
   ronda_js_play__deps: ['$RondaSound'],
   ronda_js_play: function(id, delay) {
     var s = RondaSound.sounds[id], ctx = RondaSound.audio;
