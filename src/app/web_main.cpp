@@ -107,6 +107,11 @@ void mirror(WebApp& a) {
 
 extern "C" {
 
+// The next sound's samples (ronda_js_prepare_later): 1 while more are to be made.
+EMSCRIPTEN_KEEPALIVE int ronda_prepare_sound() {
+    return the_app && the_app->audio.prepare_one() ? 1 : 0;
+}
+
 // A press on the mirror's button for item `index` of the view the page holds: a quick tap on
 // that control, as a finger's.
 EMSCRIPTEN_KEEPALIVE void ronda_access_press(int index) {
@@ -169,7 +174,6 @@ int main() {
     // Lives as long as the page: the runtime stays up after main returns.
     auto* a = new WebApp;
     the_app = a;
-    a->audio.prepare();
     a->app = std::make_unique<app::App>(a->services, nullptr, app::BuildSettings::from_build(),
                                         kept_run());
     a->app->world().set_metrics(&a->metrics);
@@ -191,5 +195,8 @@ int main() {
     a->loop = std::make_unique<web::MainLoop>(a->app->world(), a->audio, std::move(hooks));
     ronda_js_listen();
     a->loop->start(emscripten_performance_now());
+    // The sounds' samples after the first frame, one a task: the first picture comes sooner
+    // and no task of the start is as long.
+    ronda_js_prepare_later();
     return 0;
 }

@@ -34,6 +34,8 @@ void ronda_js_sound(int id, const char* name, std::size_t name_len, const float*
                     std::size_t count, int rate);
 // delay_frames: how many frames after the batch's first played sound this one was asked for.
 void ronda_js_play(int id, int delay_frames);
+// Calls ronda_prepare_sound in a task of its own, and again in another while it returns 1.
+void ronda_js_prepare_later();
 // --- vibration, for the sounds that mark a round's moments ---
 void ronda_js_haptics(const char* sound_name, std::size_t len);
 // --- a flash above the picture at each buzzer (flash.js) ---

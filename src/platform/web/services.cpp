@@ -1,6 +1,7 @@
 #include "platform/web/services.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/synth.h"
 #include "platform/web/js.h"
@@ -35,14 +36,20 @@ void LocalStorage::say(std::string_view text) {
 }
 
 void WebAudio::prepare() {
-    // Web Audio resamples a buffer to the device's rate, so one common rate serves all.
-    constexpr int kRate = kSoundRate;
-    for (Sound s : {Sound::clic, Sound::muestrapalabra, Sound::fallo}) {
-        std::vector<float> samples = synthesize(s, kRate);
-        std::string_view name = sound_name(s);
-        ronda_js_sound(static_cast<int>(s), name.data(), name.size(), samples.data(),
-                       samples.size(), kRate);
+    while (prepare_one()) {
     }
+}
+
+bool WebAudio::prepare_one() {
+    static constexpr Sound kSounds[] = {Sound::clic, Sound::muestrapalabra, Sound::fallo};
+    if (prepared_ >= static_cast<int>(std::size(kSounds))) return false;
+    const Sound s = kSounds[prepared_++];
+    // Web Audio resamples a buffer to the device's rate, so one common rate serves all.
+    std::vector<float> samples = synthesize(s, kSoundRate);
+    std::string_view name = sound_name(s);
+    ronda_js_sound(static_cast<int>(s), name.data(), name.size(), samples.data(), samples.size(),
+                   kSoundRate);
+    return prepared_ < static_cast<int>(std::size(kSounds));
 }
 
 void WebAudio::play(Sound s) {
@@ -54,6 +61,7 @@ void WebAudio::frame_done() {
 }
 
 void WebAudio::flush() {
+    if (!due_.empty()) prepare();
     const int first_spread = std::max(0, frames_ - kSpreadFrames);
     std::vector<Sound> felt;
     int delay = -1, delay_frame = -1;  // the frame of the last sound played, and its delay

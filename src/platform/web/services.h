@@ -34,7 +34,11 @@ class WebAudio : public Audio {
     // The last frames of a batch whose sounds each keep their occasion.
     static constexpr int kSpreadFrames = 15;
 
+    // Synthesises the sounds, once; a flush that finds them unmade makes them first, so a
+    // sound asked for before the page got round to it still plays by the same rules.
     void prepare();
+    // Synthesises the next sound not made yet; false once all are.
+    bool prepare_one();
     void play(Sound s) override;
     void frame_done();  // the frame that asked for the sounds since the last call is over
     void flush();
@@ -45,7 +49,8 @@ class WebAudio : public Audio {
         int frame;  // within the batch, from 0
     };
     std::vector<Due> due_;
-    int frames_ = 0;  // frames of this batch so far
+    int frames_ = 0;    // frames of this batch so far
+    int prepared_ = 0;  // how many of the sounds are made, in their order
 };
 
 class NewTabLinks : public Links {

@@ -11,6 +11,7 @@ var LibraryRondaCore = {
     canvasW: 360,
     canvasH: 640,
     dirty: true,
+    touched: -Infinity,  // performance.now() of the latest touch
     ended: false,
     // Every concern adds its own console hooks here (window.ronda is built from it).
     hooks: {},

@@ -76,11 +76,59 @@ var LibraryRondaDraw = {
       return m;
     },
 
+    raster: function(im, dw, dh) {
+      var n = 0;
+      for (var k in im.sizes) n++;
+      if (n >= 8) im.sizes = {};  // art that grows or shrinks: keep the latest sizes only
+      var bitmap = im.sizes[dw + 'x' + dh] = document.createElement('canvas');
+      bitmap.width = dw;
+      bitmap.height = dh;
+      bitmap.getContext('2d').drawImage(im.img, 0, 0, dw, dh);
+      return bitmap;
+    },
+
+    // Rasters made ahead of need, one a task. A page's first raster may take a WebKit page a
+    // tenth of a second (its canvas machinery starts then): made in the frame after a press,
+    // it held up the press's sound, which may be waiting for the audio to start, past the
+    // time it may still sound.
+    queue: [],
+    later: function(im, dw, dh) {
+      RondaDraw.queue.push({im: im, w: dw, h: dh, sizes: im.sizes});
+      if (RondaDraw.queue.length === 1) setTimeout(RondaDraw.ahead, 0);
+    },
+    // None is made this long after a touch: its response, and any sound it waits to start,
+    // come first.
+    calmMs: 150,
+    ahead: function() {
+      var wait = Ronda.touched + RondaDraw.calmMs - performance.now();
+      if (wait > 0) {
+        setTimeout(RondaDraw.ahead, wait);
+        return;
+      }
+      var job = RondaDraw.queue.shift();
+      if (!job) return;
+      var im = job.im;
+      // Not for a page size since changed (onResize started the sizes afresh), nor twice.
+      if (im.sizes === job.sizes && !im.sizes[job.w + 'x' + job.h]) {
+        // A pixel read makes the engine rasterise now, in this task, not in the next paint.
+        RondaDraw.raster(im, job.w, job.h).getContext('2d').getImageData(0, 0, 1, 1);
+      }
+      if (RondaDraw.queue.length) setTimeout(RondaDraw.ahead, 0);
+    },
+
     image: function(name) {
       var im = RondaDraw.images[name];
       if (!im) {
         im = RondaDraw.images[name] = {img: new Image(), ready: false, failed: false, sizes: {}};
-        im.img.onload = function() { im.ready = true; Ronda.dirty = true; };
+        im.img.onload = function() {
+          im.ready = true;
+          Ronda.dirty = true;
+          // At the size art is most often drawn at: its own, in canvas units.
+          var w = im.img.naturalWidth, h = im.img.naturalHeight;
+          if (!(w > 0 && h > 0 && Ronda.ctx)) return;
+          RondaDraw.later(im, Math.round(w * RondaDraw.scaleX()),
+                          Math.round(h * RondaDraw.scaleY()));
+        };
         im.img.onerror = function() { im.failed = true; };
         im.img.src = 'assets/' + encodeURIComponent(name) + '.svg';
       }
@@ -162,7 +210,8 @@ var LibraryRondaDraw = {
 
   // Art is rasterised once per size it is drawn at, in device pixels, and then copied: an SVG
   // drawn straight would be rasterised again on every paint. Both edges snap to whole pixels,
-  // so the copy is sharp and art that touches on the canvas touches on the screen.
+  // so the copy is sharp and art that touches on the canvas touches on the screen. Most
+  // rasters are made ahead, as the art arrives (RondaDraw.later).
   ronda_js_image__deps: ['$RondaDraw'],
   ronda_js_image: function(ptr, len, x, y, w, h) {
     var im = RondaDraw.image(Ronda.str(ptr, len));
@@ -172,16 +221,7 @@ var LibraryRondaDraw = {
     var y0 = Math.round(y * sy), y1 = Math.round((y + h) * sy);
     var dw = x1 - x0, dh = y1 - y0;
     if (dw <= 0 || dh <= 0) return 1;
-    var key = dw + 'x' + dh, bitmap = im.sizes[key];
-    if (!bitmap) {
-      var n = 0;
-      for (var k in im.sizes) n++;
-      if (n >= 8) im.sizes = {};  // art that grows or shrinks: keep the latest sizes only
-      bitmap = im.sizes[key] = document.createElement('canvas');
-      bitmap.width = dw;
-      bitmap.height = dh;
-      bitmap.getContext('2d').drawImage(im.img, 0, 0, dw, dh);
-    }
+    var bitmap = im.sizes[dw + 'x' + dh] || RondaDraw.raster(im, dw, dh);
     var ctx = Ronda.ctx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.drawImage(bitmap, x0, y0);

@@ -222,6 +222,18 @@ var LibraryRondaSound = {
       rate: rate,
       buffer: null,
     };
+    // Made after a touch already unlocked the audio: its buffer now, as unlock() makes them.
+    var ctx = RondaSound.audio, s = RondaSound.sounds[id];
+    if (!ctx) return;
+    s.buffer = ctx.createBuffer(1, s.samples.length, s.rate);
+    s.buffer.getChannelData(0).set(s.samples);
+    s.peak = RondaSound.peakOf(s.samples);
+  },
+
+  ronda_js_prepare_later: function() {
+    setTimeout(function next() {
+      if (_ronda_prepare_sound()) setTimeout(next, 0);
+    }, 0);
   },
 
   ronda_js_play__deps: ['$RondaSound'],
