@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Desktop figures, all under one Xvfb in one run:
-#   - CPU (share of one core, from /proc/PID/stat over 10 s) of the app idle on the main menu
-#     and during a round, next to an empty SDL window presenting at 30 fps;
+#   - CPU (share of one core, from /proc/PID/stat over 10 s) of the app idle on the main menu,
+#     on a play screen before the round (the hint arrow bobs: a picture changes every frame)
+#     and during a round, next to an empty SDL window presenting at 30 fps, and each as a
+#     multiple of that window's share;
 #   - the time from start to the first presented frame;
 #   - how far a 15-second round's reveal-to-hide time, on the wall clock, is from 16 s
 #     (the entry shows for 30 * (T + 1) frames).
@@ -86,6 +88,7 @@ settle 0.5
 click_box 36 24 312 62 0.3  # PICTIONARY
 wait_for "$work/trace" '"screen":"temas"'
 settle 0.5
+read -r cpu_play cpu_play_x <<<"$(cpu_share "$APP_PID" "$XVFB_PID" | tr '\n' ' ')"
 click_box 90 444 80 80 0.75  # the circle: reveal
 wait_for "$work/trace" '"sound":"muestrapalabra"'
 settle 0.5
@@ -118,8 +121,15 @@ wait $EMPTY_PID || true
 echo
 echo "CPU, share of one core over ${SECONDS_MEASURED} s          app      Xvfb   threads"
 printf '  ronda, idle on the main menu           %6s  %8s   %s\n' "$cpu_menu" "$cpu_menu_x" "$threads_app"
+printf '  ronda, play screen before the round    %6s  %8s\n' "$cpu_play" "$cpu_play_x"
 printf '  ronda, during a round (count running)  %6s  %8s\n' "$cpu_round" "$cpu_round_x"
 printf '  empty window presenting at 30 fps      %6s  %8s   %s\n' "$cpu_empty" "$cpu_empty_x" "$threads_empty"
+echo
+echo "the app's share as a multiple of the empty window's:"
+for pair in "main menu:$cpu_menu" "play screen before the round:$cpu_play" "round:$cpu_round"; do
+    awk -v name="${pair%%:*}" -v a="${pair##*:}" -v e="$cpu_empty" \
+        'BEGIN { sub("%", "", a); sub("%", "", e); printf "  %-30s %5.2f x\n", name, (e > 0 ? a / e : 0) }'
+done
 echo
 echo "start to first presented frame (ms, five cold starts, the app's own clock from main):"
 echo "  $sorted(median $median)"

@@ -1,7 +1,13 @@
 // One logic frame, headless, on the screens that do the most: a play screen with a round
 // running (countdown, panel, twelve score buttons) and the settings screen, which reads
-// data.ini twice a frame, from memory and from a real file.
+// data.ini twice a frame, from memory and from a real file, the latter also while another
+// process holds its lock.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -72,5 +78,41 @@ void BM_SettingsScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsScreenFrame<false>)->Name("BM_SettingsScreenFrame/memory");
 BENCHMARK(BM_SettingsScreenFrame<true>)->Name("BM_SettingsScreenFrame/file");
+
+// The settings screen on disk while another process holds data.ini.lock (as `flock -x
+// data.ini.lock sleep 30` does) and a press made meanwhile waits to be stored: compare with
+// BM_SettingsScreenFrame/file, the same with the lock free. A frame must cost about the same.
+void BM_SettingsScreenFrameLockHeld(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "ronda-frame-bench-held";
+    std::filesystem::create_directories(dir);
+    FileStorage disk(dir.string());
+    settings::write_round_time(disk, 60);
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        int fd = ::open((dir / "data.ini.lock").c_str(), O_RDWR | O_CREAT, 0666);
+        char c = 1;
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], &c, 1) != 1) ::_exit(1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    if (::read(ready[0], &c, 1) != 1) state.SkipWithError("no holder");
+    Rig rig(disk);
+    rig.app.world().frame();
+    rig.tap("oing");
+    rig.tap("obotonajustes");
+    settings::step_round_time(disk, 15);  // kept while the lock is held
+    for (auto _ : state) {
+        rig.app.world().frame();
+        benchmark::DoNotOptimize(rig.app.world().draw_list().items.size());
+    }
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SettingsScreenFrameLockHeld)->Name("BM_SettingsScreenFrame/file_lock_held");
 
 }  // namespace

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # ./run --web: builds the browser app into build-web/ and serves it.
-#   scripts/run-web.sh [--lan] [--port N] | --pack
+#   scripts/run-web.sh [--lan] [--port N] | --pack [--url URL]
 # Without --lan the site is served on 127.0.0.1 only. With --lan it is served on every
-# interface, and the addresses to open on a phone on the same network are printed. With
-# --pack nothing is served: the built site is packed into build-web/ronda-site.zip, ready
-# to upload to any static https host.
+# interface, and the addresses to open on a phone on the same network are printed, each
+# with a QR code to scan. With --pack nothing is served: the built site, each text file and
+# the wasm also precompressed beside it (.gz, and .br with brotli), is put in build-web/pack
+# and packed into build-web/ronda-site.zip, ready to upload to any static https host; --url
+# gives the address it will have there, and build-web/share.html, a page to print or show,
+# carries that address as a QR code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 lan=0
 pack=0
 port=8000
+url=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --lan) lan=1 ;;
@@ -19,8 +23,12 @@ while [ $# -gt 0 ]; do
       [ $# -ge 2 ] || { echo "run-web.sh: --port needs a number" >&2; exit 2; }
       port=$2
       shift ;;
+    --url)
+      [ $# -ge 2 ] || { echo "run-web.sh: --url needs the site's address" >&2; exit 2; }
+      url=$2
+      shift ;;
     -h|--help)
-      sed -n '2,7s/^# \{0,1\}//p' "$0"
+      sed -n '2,10s/^# \{0,1\}//p' "$0"
       exit 0 ;;
     *) echo "run-web.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
@@ -29,6 +37,10 @@ done
 if [ "$pack" = 1 ] && [ "$lan" = 1 ]; then
   echo "run-web.sh: --pack serves nothing; leave out --lan" >&2
   exit 2
+fi
+if [ -n "$url" ]; then
+  [ "$pack" = 1 ] || { echo "run-web.sh: --url goes with --pack (the address the packed site will have)" >&2; exit 2; }
+  scripts/share.py check "$url"
 fi
 case "$port" in
   ''|*[!0-9]*) echo "run-web.sh: bad port '$port'" >&2; exit 2 ;;
@@ -53,14 +65,25 @@ how_to_host() {
   echo "For the full app on every phone (works offline, installs to the home screen, keeps"
   echo "the screen on), serve the built site from any static https host:"
   echo "  ./run --web --pack   makes build-web/ronda-site.zip; upload it, or the folder"
-  echo "                       build-web/site, as the site's root (or any sub-folder of it)."
+  echo "                       build-web/pack, as the site's root (or any sub-folder of it);"
+  echo "                       beside each file lie .gz (and .br) copies for hosts that serve them."
 }
 
 if [ "$pack" = 1 ]; then
   out=build-web/ronda-site.zip
   rm -f "$out.part"
+  # The site with each text file and the wasm also precompressed beside it (.gz, and .br
+  # where brotli is installed), for hosts that serve a file's compressed copy when the browser
+  # accepts it: nothing is compressed on the fly, and at the strongest setting.
+  rm -rf build-web/pack
+  cp -r build-web/site build-web/pack
+  find build-web/pack -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.svg' \
+       -o -name '*.webmanifest' -o -name '*.json' \) | while read -r f; do
+    gzip -9 -n -k "$f"
+    if command -v brotli >/dev/null; then brotli -q 11 -k "$f"; fi
+  done
   # Paths inside start at the site's root, index.html first, as upload forms expect.
-  (cd build-web/site && python3 - ../ronda-site.zip.part <<'PY'
+  (cd build-web/pack && python3 - ../ronda-site.zip.part <<'PY'
 import os, sys, zipfile
 names = sorted(os.path.relpath(os.path.join(d, f), '.')
                for d, _, fs in os.walk('.') for f in fs)
@@ -73,6 +96,12 @@ PY
   mv "$out.part" "$out"
   echo "Packed the site: $out ($(du -k "$out" | cut -f1) KB, $(python3 -m zipfile -l "$out" | tail -n +2 | wc -l) files)."
   how_to_host
+  if [ -n "$url" ]; then
+    scripts/share.py page "$url" build-web/share.html
+    echo "Print or show build-web/share.html: its QR code opens $url on a phone."
+  else
+    echo "Add --url https://... (the site's address) to get build-web/share.html, a QR code to print."
+  fi
   exit 0
 fi
 
@@ -91,7 +120,10 @@ except OSError:
   if [ -z "$addrs" ]; then
     echo "  http://<this machine's address>:$port/  (no network address found)"
   else
-    for a in $addrs; do echo "  http://$a:$port/"; done
+    # A QR code per address, for the phones' cameras.
+    urls=()
+    for a in $addrs; do urls+=("http://$a:$port/"); done
+    scripts/share.py terminal "${urls[@]}"
   fi
   echo "Over plain http from another machine the game plays, but the browser keeps the"
   echo "offline cache, installing and the screen wake lock for https or 127.0.0.1 (the page"

@@ -1,6 +1,7 @@
 // Banner placement: bottom right of the display, in display pixels, once a run.
 #include <gtest/gtest.h>
 
+#include "ads/ads.h"
 #include "harness.h"
 
 namespace ronda::testing {
@@ -71,6 +72,38 @@ TEST(Banner, FollowsTheDisplayWhenItsSizeChanges) {
         EXPECT_EQ(h.ads.y, c.y);
     }
     EXPECT_EQ(h.ads.added, 1);
+}
+
+// The house banner's own offer: the player's language (both before one is chosen), no debug
+// text, and with the browser app's address a click that opens its pass-it-on view.
+TEST(HouseOffer, SpeaksThePlayersLanguageAndOpensOnlyAGivenAddress) {
+    struct Case {
+        int idioma;
+        std::string site;
+        std::string title, line, opens;
+    } cases[] = {
+        {0, "", "\u00a1P\u00e1salo! \u00b7 Pass it on!", "Ronda en el m\u00f3vil \u00b7 on a phone",
+         ""},
+        {1, "", "\u00a1P\u00e1salo a otro m\u00f3vil!", "Ronda se juega en su navegador", ""},
+        {2, "", "Pass it on to a phone!", "Ronda plays in a phone's browser", ""},
+        {1, "https://ronda.example.org/", "\u00a1P\u00e1salo! Clic: su c\u00f3digo QR",
+         "ronda.example.org", "https://ronda.example.org/#pass-it-on"},
+        {2, "http://192.168.1.20:8000/juego/", "Pass it on! Click: its QR code",
+         "192.168.1.20:8000/juego", "http://192.168.1.20:8000/juego/#pass-it-on"},
+        // An address with a fragment of its own is opened as it is.
+        {0, "https://ronda.example.org/#x", "\u00a1P\u00e1salo! \u00b7 Pass it on!",
+         "ronda.example.org/#x", "https://ronda.example.org/#x"},
+    };
+    for (const auto& c : cases) {
+        const ads::HouseOffer o = ads::house_offer(c.idioma, c.site);
+        EXPECT_EQ(o.title, c.title) << c.idioma << " " << c.site;
+        EXPECT_EQ(o.line, c.line) << c.idioma << " " << c.site;
+        EXPECT_EQ(o.opens, c.opens) << c.idioma << " " << c.site;
+        for (const char* debug : {"ad here", "anuncio", "320", "banner"}) {
+            EXPECT_EQ(o.title.find(debug), std::string::npos) << debug;
+            EXPECT_EQ(o.line.find(debug), std::string::npos) << debug;
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The count on the circle in a round's last seconds: drawn in the warning colour from 5 down
-// to 1 while the round runs, and in its normal colour above 5, at 0 and while hidden.
+// to 1 while the round runs and at the 0 that ends it, and in its normal colour above 5 and
+// before the round starts.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,8 +60,8 @@ TEST(CountWarning, FromFiveDownToOneWhileTheRoundRuns) {
             int mostrar;
             std::string colour;
         } cases[] = {
-            {"6", 1, normal}, {"5", 1, warn}, {"4", 1, warn},   {"3", 1, warn},
-            {"2", 1, warn},   {"1", 1, warn}, {"0", 1, normal}, {"0", 0, normal},
+            {"6", 1, normal}, {"5", 1, warn}, {"4", 1, warn}, {"3", 1, warn},
+            {"2", 1, warn},   {"1", 1, warn}, {"0", 1, warn}, {"0", 0, warn},
         };
         for (auto& c : cases)
             EXPECT_EQ(seen[std::make_pair(c.shows, c.mostrar)], std::set<std::string>({c.colour}))
@@ -68,16 +69,24 @@ TEST(CountWarning, FromFiveDownToOneWhileTheRoundRuns) {
     }
 }
 
-TEST(CountWarning, AStopPressEndsTheWarningAtOnce) {
-    Round r("15");
-    r.tap("ocirculo");
-    r.run(30 * 12);  // the count is at 3
-    ASSERT_EQ(r.count()->text, "3");
-    EXPECT_EQ(r.count()->color, palette::warning);
-    r.tap("ocirculo");  // stop: 0 at once, the entry still shown until the next tick
-    EXPECT_EQ(r.count()->text, "0");
-    EXPECT_EQ(r.mostrar(), 1);
-    EXPECT_EQ(r.count()->color, palette::light);
+TEST(CountWarning, TheZeroOfAStopPressIsInTheWarningColourToo) {
+    // Stopped early (count far above 5) or late: the 0 shows in the warning colour at once,
+    // through the hide and after it, until the screen ends.
+    for (int seconds_run : {2, 12}) {
+        Round r("15");
+        r.tap("ocirculo");
+        r.run(30 * seconds_run);
+        ASSERT_EQ(r.count()->text, std::to_string(15 - seconds_run));
+        r.tap("ocirculo");
+        EXPECT_EQ(r.count()->text, "0");
+        EXPECT_EQ(r.mostrar(), 1);
+        EXPECT_EQ(r.count()->color, palette::warning) << "stopped after " << seconds_run;
+        r.run(31);
+        EXPECT_EQ(r.mostrar(), 0);
+        EXPECT_EQ(r.count()->color, palette::warning) << "hidden after " << seconds_run;
+        r.tap("ocirculo");  // a press on a round that is over: fallo only
+        EXPECT_EQ(r.count()->color, palette::warning);
+    }
 }
 
 TEST(CountWarning, ALowRoundTimeBeforeTheStartIsNoWarning) {
@@ -87,6 +96,10 @@ TEST(CountWarning, ALowRoundTimeBeforeTheStartIsNoWarning) {
     EXPECT_EQ(r.count()->color, palette::light);
     r.tap("ocirculo");
     EXPECT_EQ(r.count()->color, palette::warning);
+    // Nor is a 0 written there by hand: the round has not started.
+    Round zero("0");
+    EXPECT_EQ(zero.count()->text, "0");
+    EXPECT_EQ(zero.count()->color, palette::light);
 }
 
 double luminance(Color c) {

@@ -32,6 +32,28 @@ TEST(FormatDecimal, PlainShortestDecimals) {
         EXPECT_EQ(std::strtod(format_decimal(v).c_str(), nullptr), v) << v;
 }
 
+// A message names files as they are, but never with bytes that would end the line, forge
+// another or reach the terminal as a control: those are escaped; UTF-8 text stays.
+TEST(Printable, EscapesWhatIsNotPrintable) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string in, want;
+    } cases[] = {
+        {"plain /home/ana/data.ini", "plain /home/ana/data.ini"},
+        {"año ñandú 中文 😀", "año ñandú 中文 😀"},
+        {"a\nronda: forged", "a\\x0Aronda: forged"},
+        {"\x1b[31mred\r", "\\x1B[31mred\\x0D"},
+        {"nul\0x\x7f"s, "nul\\x00x\\x7F"},
+        {"c1 \xC2\x9B and \xC2\x85", "c1 \\xC2\\x9B and \\xC2\\x85"},
+        {"latin-1 \xF1 alone", "latin-1 \\xF1 alone"},
+        {"cut \xE4\xB8", "cut \\xE4\\xB8"},
+        {"overlong \xC0\xAF \xE0\x80\xAF", "overlong \\xC0\\xAF \\xE0\\x80\\xAF"},
+        {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
+        {"back\\slash", "back\\\\slash"},
+    };
+    for (auto& c : cases) EXPECT_EQ(printable(c.in), c.want) << c.in;
+}
+
 // The simulator's JSON numbers: the fewest digits that read back as the same value, a float
 // (a canvas coordinate) as the same float.
 TEST(JsonNumber, FewestDigitsThatReadBackExactly) {

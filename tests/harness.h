@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,14 @@ namespace ronda::testing {
 
 struct Harness {
     explicit Harness(std::uint64_t seed = 1, int display_w = 720, int display_h = 1280,
-                     double banner_w = 320, double banner_h = 50)
+                     double banner_w = 320, double banner_h = 50,
+                     std::optional<flow::Carried> carried = std::nullopt)
         : random(seed),
           ads(banner_w, banner_h, &trace),
           display(display_w, display_h),
           log(&trace),
           svc{audio, random, storage, links, ads, display, log},
-          app(svc, &trace) {}
+          app(svc, &trace, app::BuildSettings::from_build(), carried) {}
 
     World& world() { return app.world(); }
     Globals& g() { return app.globals(); }

@@ -80,6 +80,45 @@ TEST(Round, TimelineForSixtySeconds) {
     EXPECT_EQ(p.circle_text(), "0");
 }
 
+// A round time typed by hand that no whole count of ticks takes to 0 still ends: the tick
+// that would go below 0 shows 0, and the next one ends the round as from 0. Whole values
+// keep their timeline.
+TEST(Round, AnyRoundTimeEnds) {
+    struct Case {
+        std::string tiempo;
+        std::vector<std::string> counts;  // the circle after each tick
+        long fallo_at;                    // offset from the start press
+    } cases[] = {
+        {"2.5", {"1.5", "0.5", "0"}, 120},
+        {"0.5", {"0"}, 60},
+        {"-5", {"0"}, 60},
+        {"-0.25", {"0"}, 60},
+        {"1.25", {"0.25", "0"}, 90},
+        {"2", {"1", "0"}, 90},
+        {"0", {}, 30},
+    };
+    for (auto& c : cases) {
+        Play p("pictionary", 2, c.tiempo);
+        p.press_circle();
+        const long f = p.now();
+        std::vector<std::string> counts;
+        while (p.now() < f + 400) {
+            p.run(1);
+            if ((p.now() - f) % 30 == 0 && p.frames_of(Sound::fallo).empty())
+                counts.push_back(p.circle_text());
+            if (p.now() - f >= 30) {  // from the first tick on
+                EXPECT_GE(p.st().tiempo, 0) << c.tiempo << " at frame " << p.now() - f;
+            }
+        }
+        EXPECT_EQ(counts, c.counts) << c.tiempo;
+        std::vector<long> fallo;
+        for (long fr : p.frames_of(Sound::fallo)) fallo.push_back(fr - f);
+        EXPECT_EQ(fallo, std::vector<long>{c.fallo_at}) << c.tiempo;
+        EXPECT_FALSE(p.word_shown()) << c.tiempo;
+        EXPECT_EQ(p.st().timer, 0) << c.tiempo << ": the countdown is over";
+    }
+}
+
 // Stop presses: when the press comes (frames after the start press), and when the
 // entry hides and the buzzer sounds, as offsets from the start press.
 TEST(Round, StopPresses) {
@@ -137,22 +176,7 @@ TEST(Round, UnusualStoredValues) {
         EXPECT_FALSE(p.word_shown()) << "straight to zero: one tick of showing";
         EXPECT_EQ(p.frames_of(Sound::fallo), std::vector<long>{f + 30});
     }
-    for (std::string v : {"-5", "2.5"}) {
-        Play p("pictionary", 2, v);
-        p.press_circle();
-        long f = p.now();
-        p.run(30 * 10);
-        EXPECT_TRUE(p.word_shown()) << v << ": never equals 0, runs on";
-        EXPECT_LT(p.st().tiempo, 0) << v;
-        EXPECT_TRUE(p.frames_of(Sound::fallo).empty()) << v;
-        p.press_circle();  // sets 0: the next tick ends the round
-        long stop = p.now();
-        while (p.word_shown() && p.now() < stop + 40) p.run(1);
-        EXPECT_FALSE(p.word_shown()) << v;
-        EXPECT_LE(p.now() - stop, 30) << v;
-        EXPECT_EQ((p.now() - f) % 30, 0) << v << ": the hide falls on a tick";
-        EXPECT_EQ(p.frames_of(Sound::fallo).size(), 2u) << v;
-    }
+    // -5 and 2.5 used to run on past 0 for ever: AnyRoundTimeEnds has them now.
     {
         Play p("pictionary", 2, "2.5");
         EXPECT_EQ(p.circle_text(), "2.5");

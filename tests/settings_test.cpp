@@ -248,6 +248,88 @@ TEST(SettingsScreen, NoLanguageShowsClockAndValueOnly) {
     EXPECT_EQ(texts, (std::vector<std::string>{"60", "60"}));
 }
 
+// UTF-16 reads as bytes, so its value reads as 60; a press would add an ASCII line to it,
+// mixing encodings: it is left as it is and that is said, as for a lone carriage return.
+// Bytes that merely include NULs are not UTF-16.
+TEST(RoundTimeStore, UTF16IsLeftAsItIs) {
+    using namespace std::string_literals;
+    auto le = [](std::string_view ascii) {
+        std::string out;
+        for (char c : ascii) out += std::string{c, '\0'};
+        return out;
+    };
+    auto be = [](std::string_view ascii) {
+        std::string out;
+        for (char c : ascii) out += std::string{'\0', c};
+        return out;
+    };
+    struct Case {
+        std::string name, text;
+        bool refused;
+    } cases[] = {
+        {"little-endian with its mark", "\xFF\xFE"s + le("[Datos]\ntiempo=90\n"), true},
+        {"big-endian with its mark", "\xFE\xFF"s + be("[Datos]\ntiempo=90\n"), true},
+        {"little-endian, no mark", le("[Datos]\ntiempo=90\n"), true},
+        {"big-endian, no mark", be("; x\n"), true},
+        {"a NUL byte in UTF-8 text", "\0\n[Datos]\ntiempo=90\n"s, false},
+        {"NULs in every other byte further on", "[Datos]\ntiempo=90\n"s + le("abcdefgh"), false},
+        {"two bytes only", "a\0"s, false},
+    };
+    for (auto& c : cases) {
+        headless::MemoryStorage s;
+        s.files["data.ini"] = c.text;
+        EXPECT_EQ(settings::write_round_time(s, 75), !c.refused) << c.name;
+        EXPECT_EQ(settings::read_round_time(s), 75) << c.name << ": on disk or in memory";
+        if (c.refused) {
+            EXPECT_EQ(s.files["data.ini"], c.text) << c.name;
+            ASSERT_EQ(s.said.size(), 1u) << c.name;
+            EXPECT_NE(s.said[0].find("UTF-16"), std::string::npos) << s.said[0];
+        } else {
+            EXPECT_TRUE(s.said.empty()) << c.name;
+        }
+    }
+}
+
+// A store whose clock the test turns.
+struct Clocked : headless::MemoryStorage {
+    double t = 1000;
+    double now() const override { return t; }
+};
+
+// A failure that comes and goes is said once, however often it flaps; said again only if it
+// recurs after the store has worked for a while.
+TEST(RoundTimeStore, AFlappingFailureIsSaidOnce) {
+    struct Case {
+        std::string name;
+        bool reads;  // flaps reading; else writing
+        std::string said;
+    } cases[] = {{"a file readable on and off", true, "cannot read data.ini"},
+                 {"a disk full on and off", false, "cannot save data.ini"}};
+    for (auto& c : cases) {
+        Clocked s;
+        s.files["data.ini"] = "[Datos]\ntiempo=90\n";
+        auto flap = [&](bool failing) {
+            (c.reads ? s.fail_reads : s.fail_writes) = failing;
+            if (c.reads)
+                settings::read_round_time(s);
+            else
+                settings::step_round_time(s, failing ? 15 : -15);
+        };
+        for (int k = 0; k < 2000; ++k) {  // a change every few milliseconds, for 10 s
+            flap(k % 2 == 0);
+            s.t += 0.005;
+        }
+        EXPECT_EQ(s.said.size(), 1u) << c.name;
+        for (int k = 0; k < 12; ++k) {  // works for 12 s
+            flap(false);
+            s.t += 1;
+        }
+        flap(true);
+        ASSERT_EQ(s.said.size(), 2u) << c.name;
+        for (auto& line : s.said) EXPECT_EQ(line.rfind(c.said, 0), 0u) << c.name << ": " << line;
+    }
+}
+
 // Every failure is said once, and play goes on with the value in memory; a file that exists
 // but cannot be read is never replaced.
 TEST(SettingsScreen, FailuresAreSaidOnceAndPlayGoesOnWithTheValueInMemory) {

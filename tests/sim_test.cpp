@@ -1,6 +1,10 @@
 // ronda-sim as a command: its arguments, its errors, its data folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -48,6 +52,82 @@ TEST(Sim, BadScriptsStopWithStatusTwoNamingTheLine) {
     }
     EXPECT_EQ(sim("--display 12", "").status, 2);
     EXPECT_EQ(sim("--frobnicate", "").status, 2);
+}
+
+// Runs a shell command line (the simulator among it) and gives its standard output.
+Result shell(const std::string& cmd) {
+    Result r{"", -1};
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? 128 + WTERMSIG(st) : -1;
+    return r;
+}
+
+// What the system refuses (no temporary folder, a path too long, a loop of links, a folder
+// one may not enter, output nowhere to go) is said in one line, with status 2: never an
+// abort, never a run that looks fine with its output lost.
+TEST(Sim, SystemFailuresAreSaidWithStatusTwo) {
+    namespace fs = std::filesystem;
+    fs::path d = fs::temp_directory_path() / ("ronda-sim-sys-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d / "closed");
+    ::chmod((d / "closed").c_str(), 0);
+    ::chmod(d.c_str(), 0755);
+    fs::create_symlink(d / "loop-b", d / "loop-a");
+    fs::create_symlink(d / "loop-a", d / "loop-b");
+    const std::string sim = RONDA_SIM, quiet = " </dev/null 2>&1";
+    // As the user nobody when run as root, whom a folder of mode 0 keeps out.
+    const std::string as_nobody =
+        ::getuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const std::string longest(5000, 'a');
+    struct Case {
+        std::string name, cmd, says;
+    } cases[] = {
+        {"no temporary folder", "TMPDIR=/nonexistent " + sim + quiet, "temporary folder"},
+        {"a data folder name too long", sim + " --data-dir /tmp/" + longest + quiet, "--data-dir"},
+        {"a data folder in a loop of links", sim + " --data-dir " + (d / "loop-a").string() + quiet,
+         "--data-dir"},
+        {"a data folder one may not enter",
+         as_nobody + sim + " --data-dir " + (d / "closed" / "sub").string() + quiet, "--data-dir"},
+        {"a sounds folder name too long", sim + " --sounds /tmp/" + longest + quiet, "--sounds"},
+        {"output to a full disk", sim + " </dev/null 2>&1 >/dev/full", "cannot write the output"},
+    };
+    for (auto& c : cases) {
+        Result r = shell(c.cmd);
+        EXPECT_EQ(r.status, 2) << c.name << ": " << r.out;
+        EXPECT_EQ(r.out.rfind("ronda-sim: ", 0), 0u) << c.name << ": " << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.name << ": " << r.out;
+        EXPECT_EQ(r.out.find("terminate"), std::string::npos) << c.name << ": " << r.out;
+        EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.name << ": " << r.out;
+    }
+    ::chmod((d / "closed").c_str(), 0755);
+    fs::remove_all(d);
+}
+
+// A line is at most 4096 characters, its line ending not counted: "\r\n" as well as "\n".
+TEST(Sim, TheLongestLineMayEndInCrLf) {
+    struct Case {
+        std::string name, ending;
+        std::size_t length;
+        int status;
+    } cases[] = {
+        {"4096 and LF", "\n", 4096, 0},
+        {"4096 and CR LF", "\r\n", 4096, 0},
+        {"4097 and CR LF", "\r\n", 4097, 2},
+        {"4097 and LF", "\n", 4097, 2},
+    };
+    for (auto& c : cases) {
+        std::string line = "#" + std::string(c.length - 1, 'x') + c.ending;
+        Result r = sim("", line + "frames 1\nstate\n");
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.out.substr(0, 200);
+        if (c.status == 0) {
+            EXPECT_NE(r.out.find("\"state\""), std::string::npos) << c.name;
+        } else {
+            EXPECT_NE(r.out.find("longer than 4096"), std::string::npos) << c.name;
+        }
+    }
 }
 
 TEST(Sim, ExitLineEndsTheRun) {

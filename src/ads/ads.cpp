@@ -61,4 +61,35 @@ void follow_display(World& w) {
     place(w);
 }
 
+HouseOffer house_offer(int idioma, const std::string& site_url) {
+    // The address as a player reads it: no scheme, no closing slash.
+    std::string site = site_url;
+    for (const char* scheme : {"https://", "http://"})
+        if (site.rfind(scheme, 0) == 0) site.erase(0, std::string(scheme).size());
+    if (!site.empty() && site.back() == '/') site.pop_back();
+    const bool has = !site.empty();
+    HouseOffer o;
+    // Opened with the page's pass-it-on view already up, its QR code on the host's screen.
+    if (has)
+        o.opens = site_url.find('#') == std::string::npos ? site_url + "#pass-it-on" : site_url;
+    // Short enough for the strip (a title and a line in 262 of its 320 pixels); with an
+    // address the line is the address and the title says what a click does.
+    switch (idioma) {
+        case 1:
+            o.title = has ? "\u00a1P\u00e1salo! Clic: su c\u00f3digo QR"
+                          : "\u00a1P\u00e1salo a otro m\u00f3vil!";
+            o.line = has ? site : "Ronda se juega en su navegador";
+            break;
+        case 2:
+            o.title = has ? "Pass it on! Click: its QR code" : "Pass it on to a phone!";
+            o.line = has ? site : "Ronda plays in a phone's browser";
+            break;
+        default:
+            o.title = "\u00a1P\u00e1salo! \u00b7 Pass it on!";
+            o.line = has ? site : "Ronda en el m\u00f3vil \u00b7 on a phone";
+            break;
+    }
+    return o;
+}
+
 }  // namespace ronda::ads

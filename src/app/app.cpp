@@ -12,10 +12,11 @@
 namespace ronda::app {
 
 BuildSettings BuildSettings::from_build() {
-    return {RONDA_STORE_URL, RONDA_BANNER_ID};
+    return {RONDA_STORE_URL, RONDA_BANNER_ID, RONDA_SITE_URL};
 }
 
-App::App(Services& svc, Trace* trace, BuildSettings settings) {
+App::App(Services& svc, Trace* trace, BuildSettings settings,
+         std::optional<flow::Carried> carried) {
     flow::register_flow(registry_);
     menus::register_menus(registry_, {settings.store_url});
     play::register_play(registry_);
@@ -27,7 +28,7 @@ App::App(Services& svc, Trace* trace, BuildSettings settings) {
     // when that changes.
     world_->set_canvas_height(
         static_cast<float>(canvas_height_for(svc.display.width_px(), svc.display.height_px())));
-    world_->start(flow::kStartScreen);
+    world_->start(flow::start(globals_, carried));
 }
 
 void App::display_changed() {

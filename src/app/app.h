@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "flow/flow.h"
 #include "flow/globals.h"
 #include "platform/trace.h"
 #include "platform/world.h"
@@ -14,13 +15,17 @@ namespace ronda::app {
 struct BuildSettings {
     std::string store_url;
     std::string banner_id;
+    std::string site_url = {};  // the browser app's address, for the desktop's house banner
     static BuildSettings from_build();
 };
 
 class App {
   public:
+    // carried: what the platform kept of a run it cut short; the run goes on from it (see
+    // flow::start). Only the browser keeps one.
     explicit App(Services& svc, Trace* trace = nullptr,
-                 BuildSettings settings = BuildSettings::from_build());
+                 BuildSettings settings = BuildSettings::from_build(),
+                 std::optional<flow::Carried> carried = std::nullopt);
     World& world() { return *world_; }
     Registry& registry() { return registry_; }  // tests add screens of their own
     Globals& globals() { return globals_; }

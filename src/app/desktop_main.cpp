@@ -15,6 +15,7 @@
 #include <string>
 
 #include "access/access.h"
+#include "ads/ads.h"
 #include "app/app.h"
 #include "app/cli.h"
 #include "platform/file_storage.h"
@@ -36,17 +37,22 @@ using namespace ronda;
     std::exit(2);
 }
 
-// Installed: bin/ronda finds share/ronda/assets beside it. In the build tree: the sources'.
+// Installed: games/ronda finds share/ronda/assets beside it. Run from its own build folder:
+// the sources' art. A copy anywhere else never reaches back into the build machine's sources.
 std::string asset_dir() {
-    std::string found = RONDA_ASSET_DIR;
-    if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path installed = std::filesystem::path(base) / "../share/ronda/assets";
-        SDL_free(base);
-        std::error_code ec;
-        if (std::filesystem::exists(installed / "titulo.svg", ec))
-            found = installed.lexically_normal().string();
+    std::filesystem::path base;
+    if (char* b = SDL_GetBasePath()) {
+        base = b;
+        SDL_free(b);
     }
-    return found;
+    std::error_code ec;
+    std::filesystem::path installed = (base / "../share/ronda/assets").lexically_normal();
+    if (!base.empty() && std::filesystem::exists(installed / "titulo.svg", ec))
+        return installed.string();
+    if (base.empty() || std::filesystem::equivalent(base, RONDA_BUILD_DIR, ec))
+        return RONDA_ASSET_DIR;
+    std::fprintf(stderr, "ronda: no art in %s\n", installed.string().c_str());
+    return installed.string();
 }
 
 std::string default_data_dir() {
@@ -147,7 +153,19 @@ int main(int argc, char** argv) {
         flush_trace();
         World& world = app.world();
         access::Narrator narrator;
+        const std::string site = app::BuildSettings::from_build().site_url;
+        int offer_idioma = -1;
+        // The house banner speaks the player's language from the frame it is chosen.
+        auto follow_language = [&] {
+            const int idioma = app.globals().idioma;
+            if (idioma == offer_idioma) return;
+            offer_idioma = idioma;
+            const ads::HouseOffer offer = ads::house_offer(idioma, site);
+            desktop->ads().set_offer(offer.title, offer.line, offer.opens);
+        };
+        follow_language();
         auto after_frame = [&] {
+            follow_language();
             flush_trace();
             narrator.observe(world);
             narrator.take_said();  // no accessibility bus to say them on (SDL has none)
@@ -166,6 +184,8 @@ int main(int argc, char** argv) {
         }
         flush_trace();
     }
+    // A change another copy kept from being stored gets a last chance: no frame waits now.
+    storage.finish(FileStorage::kFinishMs);
     if (trace_file) std::fclose(trace_file);
     return 0;
 }

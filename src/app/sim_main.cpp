@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,6 +19,7 @@
 #include "app/app.h"
 #include "app/cli.h"
 #include "platform/file_storage.h"
+#include "platform/format.h"
 #include "platform/headless/headless.h"
 #include "platform/random.h"
 #include "platform/synth.h"
@@ -67,6 +70,10 @@ bool read_line(std::istream& in, std::string& line, bool& too_long) {
     while ((c = in.get()) != EOF) {
         if (c == '\n') return true;
         if (line.size() >= kMaxLine) {
+            if (c == '\r' && in.peek() == '\n') {  // the line ending, not part of the line
+                in.get();
+                return true;
+            }
             too_long = true;
             return true;
         }
@@ -96,7 +103,9 @@ bool parse_float(const std::string& s, float& out) {
 void write_sounds(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir)) throw Failure{"--sounds " + dir + " is not a folder"};
+    if (!std::filesystem::is_directory(dir, ec))
+        throw Failure{"--sounds " + quote(dir) + " is not a folder" +
+                      (ec ? " (" + ec.message() + ")" : "")};
     for (Sound s : {Sound::clic, Sound::muestrapalabra, Sound::fallo}) {
         std::string path =
             (std::filesystem::path(dir) / (std::string(sound_name(s)) + ".wav")).string();
@@ -104,7 +113,7 @@ void write_sounds(const std::string& dir) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
-        if (!out) throw Failure{"cannot write " + path};
+        if (!out) throw Failure{"cannot write " + quote(path)};
     }
 }
 
@@ -157,12 +166,20 @@ int run(int argc, char** argv) {
 
     TempDir temp;
     if (data_dir.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ronda-sim-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw Failure{"cannot make a temporary folder"};
+        std::error_code ec;
+        auto tmp = std::filesystem::temp_directory_path(ec);
+        if (ec) throw Failure{"cannot find the temporary folder (" + ec.message() + ")"};
+        std::string tmpl = (tmp / "ronda-sim-XXXXXX").string();
+        if (!mkdtemp(tmpl.data()))
+            throw Failure{"cannot make a temporary folder in " + quote(tmp.string()) + " (" +
+                          std::strerror(errno) + ")"};
         temp.path = data_dir = tmpl;
-    } else if (!std::filesystem::is_directory(data_dir) ||
-               ::access(data_dir.c_str(), W_OK | X_OK) != 0) {
-        throw Failure{"--data-dir " + data_dir + " is not a writable folder"};
+    } else {
+        std::error_code ec;
+        bool folder = std::filesystem::is_directory(data_dir, ec);
+        if (!folder || ::access(data_dir.c_str(), W_OK | X_OK) != 0)
+            throw Failure{"--data-dir " + quote(data_dir) + " is not a writable folder" +
+                          (ec ? " (" + ec.message() + ")" : "")};
     }
 
     std::ifstream file;
@@ -192,8 +209,22 @@ int run(int argc, char** argv) {
     app::App app(svc, &trace);
     World& world = app.world();
 
+    // Output that cannot be written is an error, found at the latest when it is flushed.
+    auto check_output = [] {
+        if (!std::cout)
+            throw Failure{std::string("cannot write the output (") + std::strerror(errno) + ")"};
+    };
     auto flush = [&] {
         for (auto& line : trace.take()) std::cout << line << "\n";
+        check_output();
+    };
+    // The end of the run: a change another copy kept from being stored is stored now, where
+    // waiting a moment stalls no frame; then all the output must have gone out.
+    auto done = [&] {
+        storage.finish(FileStorage::kFinishMs);
+        std::cout.flush();
+        check_output();
+        return 0;
     };
     flush();  // the start screen's lines: it is entered before frame 1 runs
     // Returns false once the app has ended.
@@ -247,7 +278,7 @@ int run(int argc, char** argv) {
         if (cmd == "frames") {
             if (w.size() != 2 || !parse_frames(w[1], n))
                 fail("expected frames N, N at most " + std::to_string(kMaxFrames));
-            if (!run(n)) return 0;
+            if (!run(n)) return done();
         } else if (cmd == "down") {
             target(w, 1, x, y);
             world.touch_down(x, y);
@@ -261,24 +292,25 @@ int run(int argc, char** argv) {
             if (w.size() != 2) fail("expected tap NAME");
             centre_of(w[1], x, y);
             world.touch_down(x, y);
-            if (!run(1)) return 0;
+            if (!run(1)) return done();
             world.touch_up();
         } else if (cmd == "hold") {
             if (w.size() != 3 || !parse_frames(w[2], n))
                 fail("expected hold NAME N, N at most " + std::to_string(kMaxFrames));
             centre_of(w[1], x, y);
             world.touch_down(x, y);
-            if (!run(n)) return 0;
+            if (!run(n)) return done();
             world.touch_up();
         } else if (cmd == "state") {
             if (w.size() != 1) fail("expected state");
             std::cout << "{\"frame\":" << world.frame_number()
                       << ",\"state\":" << app::state_json(world) << "}\n";
+            check_output();
         } else {
             fail("unknown command '" + quote(cmd) + "'", false);
         }
     }
-    return 0;
+    return done();
 }
 
 int main(int argc, char** argv) {
@@ -286,10 +318,16 @@ int main(int argc, char** argv) {
         return run(argc, argv);
     } catch (const Failure& f) {
         std::cout.flush();
-        std::cerr << "ronda-sim: " << f.message << "\n";
+        std::cerr << "ronda-sim: " << printable(f.message) << "\n";
         if (f.with_usage)
             std::cerr << "usage: ronda-sim [--data-dir DIR] [--seed N] [--display WxH] "
                          "[--banner WxH] [--sounds DIR] [SCRIPT]\n";
+        return 2;
+    } catch (const std::exception& e) {
+        // Anything else the system refused (a path too long, a loop of links): said, not
+        // an abort.
+        std::cout.flush();
+        std::cerr << "ronda-sim: " << printable(quote(e.what())) << "\n";
         return 2;
     }
 }

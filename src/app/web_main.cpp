@@ -4,7 +4,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "access/access.h"
@@ -34,20 +36,49 @@ struct WebApp {
     std::unique_ptr<app::App> app;
     std::unique_ptr<web::MainLoop> loop;
     bool awake = false;
-    std::string reply;  // the last answer handed to the page; valid until the next call
+    std::array<int, 8> kept{};  // as last handed to keep.js: idioma, n, e1..e6
+    int share_idioma = 0;       // the language the pass-it-on banner speaks
+    std::string reply;          // the last answer handed to the page; valid until the next call
     access::Narrator narrator;
     AccessView shown;  // what the page's mirror holds now
 };
 
 WebApp* the_app = nullptr;
 
-// The screen stays on while a round's countdown is armed: nobody touches the phone then.
-void keep_awake_while_counting(WebApp& a) {
-    auto state = play::play_state(a.app->world());
-    const bool counting = state && state->timer > 0;
-    if (counting == a.awake) return;
-    a.awake = counting;
-    ronda_js_wake_lock(counting ? 1 : 0, a.app->globals().idioma);
+// The screen stays on while a play screen is up, before and after its round too: nobody
+// touches the phone during a round, and between rounds the group scores, argues and passes
+// it round. The menus let it dim as any page does.
+void keep_awake_on_play_screens(WebApp& a) {
+    // On from the first play screen's first drawn frame, when its score buttons stand, so
+    // that a notice about the screen is placed clear of them; a new entry keeps it on.
+    World& w = a.app->world();
+    const bool playing =
+        play::play_state(w).has_value() && (a.awake || w.drawn_entry() == w.screens_entered());
+    if (playing == a.awake) return;
+    a.awake = playing;
+    ronda_js_wake_lock(playing ? 1 : 0, a.app->globals().idioma);
+}
+
+// What a reload must not lose goes to the browser's storage whenever it changes; before a
+// language is chosen there is nothing to keep.
+void keep_run(WebApp& a) {
+    const Globals& g = a.app->globals();
+    if (g.idioma == 0) return;
+    std::array<int, 8> now{g.idioma, g.n};
+    for (int k = 0; k < 6; ++k) now[2 + k] = static_cast<int>(g.e[k]);
+    if (now == a.kept) return;
+    a.kept = now;
+    ronda_js_keep(now.data());
+}
+
+std::optional<flow::Carried> kept_run() {
+    std::array<int, 8> v{};
+    if (!ronda_js_kept(v.data())) return std::nullopt;
+    flow::Carried c;
+    c.idioma = v[0];
+    c.n = v[1];
+    for (int k = 0; k < 6; ++k) c.e[k] = v[2 + k];
+    return c;
 }
 
 // The mirror follows every frame, so no line is lost when several frames run at once, and
@@ -55,6 +86,14 @@ void keep_awake_while_counting(WebApp& a) {
 void speak(WebApp& a) {
     a.narrator.observe(a.app->world());
     for (const std::string& line : a.narrator.take_said()) ronda_js_say(line.data(), line.size());
+}
+
+// The house banner's offer speaks the player's language from the frame it is chosen.
+void share_in_language(WebApp& a) {
+    const int idioma = a.app->globals().idioma;
+    if (idioma == a.share_idioma) return;
+    a.share_idioma = idioma;
+    ronda_js_share_language(idioma);
 }
 
 void mirror(WebApp& a) {
@@ -68,6 +107,11 @@ void mirror(WebApp& a) {
 
 extern "C" {
 
+// The next sound's samples (ronda_js_prepare_later): 1 while more are to be made.
+EMSCRIPTEN_KEEPALIVE int ronda_prepare_sound() {
+    return the_app && the_app->audio.prepare_one() ? 1 : 0;
+}
+
 // A press on the mirror's button for item `index` of the view the page holds: a quick tap on
 // that control, as a finger's.
 EMSCRIPTEN_KEEPALIVE void ronda_access_press(int index) {
@@ -75,6 +119,12 @@ EMSCRIPTEN_KEEPALIVE void ronda_access_press(int index) {
     const auto& items = the_app->shown.items;
     if (index < 0 || static_cast<size_t>(index) >= items.size() || !items[index].control()) return;
     press(the_app->app->world(), items[index]);
+}
+
+// For the page's tests: the picture on screen painted whole, into whatever canvas the page
+// points the drawing at, to hold against the kept one.
+EMSCRIPTEN_KEEPALIVE void ronda_paint_whole() {
+    if (the_app && the_app->loop) the_app->loop->paint_whole();
 }
 
 // kind: 0 down, 1 move, 2 up; x and y in canvas units.
@@ -124,16 +174,19 @@ int main() {
     // Lives as long as the page: the runtime stays up after main returns.
     auto* a = new WebApp;
     the_app = a;
-    a->audio.prepare();
-    a->app = std::make_unique<app::App>(a->services);
+    a->app = std::make_unique<app::App>(a->services, nullptr, app::BuildSettings::from_build(),
+                                        kept_run());
     a->app->world().set_metrics(&a->metrics);
     web::MainLoop::Hooks hooks;
     hooks.after_frame = [a] { speak(*a); };
     hooks.after_tick = [a] {
-        keep_awake_while_counting(*a);
+        keep_awake_on_play_screens(*a);
+        keep_run(*a);
+        share_in_language(*a);
         mirror(*a);
     };
     hooks.ended = [a] {
+        ronda_js_keep_end();  // a deliberate exit: the next start is a new evening
         ronda_js_access_end();
         if (a->awake) ronda_js_wake_lock(0, a->app->globals().idioma);
         a->awake = false;
@@ -142,5 +195,8 @@ int main() {
     a->loop = std::make_unique<web::MainLoop>(a->app->world(), a->audio, std::move(hooks));
     ronda_js_listen();
     a->loop->start(emscripten_performance_now());
+    // The sounds' samples after the first frame, one a task: the first picture comes sooner
+    // and no task of the start is as long.
+    ronda_js_prepare_later();
     return 0;
 }

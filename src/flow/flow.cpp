@@ -97,6 +97,16 @@ Factory make(A... a) {
 
 }  // namespace
 
+std::string_view start(Globals& g, const std::optional<Carried>& carried) {
+    if (!carried || (carried->idioma != 1 && carried->idioma != 2) || carried->n < 0 ||
+        carried->n > 2)
+        return kStartScreen;
+    g.idioma = carried->idioma;
+    g.e = carried->e;
+    g.n = 1;
+    return "menu2";
+}
+
 std::string_view play_screen_for(int juego) {
     switch (juego) {
         case 3:

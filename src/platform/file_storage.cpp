@@ -1,5 +1,6 @@
 #include "platform/file_storage.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 namespace ronda {
@@ -55,15 +57,70 @@ bool write_all(int fd, std::string_view bytes, off_t at, std::string& error) {
     return true;
 }
 
-// Tries `lock` (LOCK_EX or LOCK_SH) on fd for up to `ms` milliseconds.
-bool lock_within(int fd, int lock, int ms) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        if (::flock(fd, lock | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return false;
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// Opens `path` with `flags` only when it is a regular file. The name is first taken as a
+// path alone (O_PATH opens nothing: no pipe end, no device), its type checked, and that same
+// file opened through /proc/self/fd; without /proc, the name is opened without blocking and
+// checked to be the file looked at. -1 with `err` (errno), or with `odd` set when it is
+// something else than a regular file. Links are followed unless `follow` is false.
+int open_regular(const std::string& path, bool follow, int flags, struct stat& st, int& err,
+                 bool& odd) {
+    err = 0;
+    odd = false;
+    const int nofollow = follow ? 0 : O_NOFOLLOW;
+    Fd at(::open(path.c_str(), O_PATH | O_CLOEXEC | nofollow));
+    if (at.fd < 0 || ::fstat(at.fd, &st) != 0) {
+        err = errno;
+        return -1;
     }
+    if (!S_ISREG(st.st_mode)) {
+        odd = true;
+        return -1;
+    }
+    const int how = flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    std::string again = "/proc/self/fd/" + std::to_string(at.fd);
+    int fd = ::open(again.c_str(), how);
+    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), how | nofollow);
+    if (fd < 0) {
+        err = errno;
+        return -1;
+    }
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != st.st_dev ||
+        now.st_ino != st.st_ino) {
+        ::close(fd);
+        odd = true;
+        return -1;
+    }
+    st = now;
+    return fd;
+}
+
+// Whether `path` still names the file `st` describes (a lock file not removed or replaced).
+bool still_named(const std::string& path, unsigned long long dev, unsigned long long ino) {
+    struct stat now {};
+    return ::lstat(path.c_str(), &now) == 0 && now.st_dev == dev && now.st_ino == ino;
+}
+
+// Removes the temporaries a crash left beside `target`: ".NAME.XXXXXX", regular files of
+// ours untouched for `stale` seconds. A copy writing one right now has touched it just now.
+void clear_stale(const std::string& target, int stale) {
+    const std::string prefix = "." + base_of(target) + ".";
+    DIR* d = ::opendir(dir_of(target).c_str());
+    if (!d) return;
+    const std::time_t now = std::time(nullptr);
+    while (dirent* e = ::readdir(d)) {
+        std::string_view n = e->d_name;
+        if (n.size() != prefix.size() + 6 || n.substr(0, prefix.size()) != prefix) continue;
+        bool pattern = true;
+        for (char c : n.substr(prefix.size()))
+            pattern = pattern &&
+                      ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+        struct stat st {};
+        if (!pattern || ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && now - st.st_mtime >= stale)
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
 }
 
 // The file a write goes to: `path` itself, or the end of the chain of links it is, as an
@@ -137,13 +194,15 @@ void sync_dir(const std::string& dir) {
 // is touched.
 bool write_in_place(const std::string& target, const struct stat& before, std::string_view bytes,
                     std::string& error) {
-    Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
-    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) {
-        error = why(errno);
+    int err = 0;
+    bool odd = false;
+    Fd fd(open_regular(target, false, O_WRONLY, st, err, odd));
+    if (fd.fd < 0 && !odd) {
+        error = why(err);
         return false;
     }
-    if (!S_ISREG(st.st_mode) || st.st_ino != before.st_ino || st.st_dev != before.st_dev) {
+    if (odd || st.st_ino != before.st_ino || st.st_dev != before.st_dev) {
         error = "it changed while being written";
         return false;
     }
@@ -177,36 +236,30 @@ void FileStorage::say(std::string_view text) {
 Storage::Read FileStorage::read(std::string_view name) {
     Read r;
     std::string p = path(name);
-    // A reader waits briefly for a writer that rewrites in place; a rename needs no wait.
-    Fd lock(holding_ ? -1
-                     : ::open((p + ".lock").c_str(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (lock.fd >= 0) lock_within(lock.fd, LOCK_SH, 200);
-
-    // Looked at before it is opened, so a pipe, a device or a folder is never opened.
-    struct stat before {};
-    if (::stat(p.c_str(), &before) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return r;
+    struct stat st {};
+    int err = 0;
+    bool odd = false;
+    Fd fd(open_regular(p, true, O_RDONLY, st, err, odd));
+    if (fd.fd < 0) {
+        if (!odd && (err == ENOENT || err == ENOTDIR)) return r;
         r.status = Read::Status::failed;
-        r.error = why(errno);
+        r.error = odd ? "it is not a regular file" : why(err);
         return r;
     }
     r.status = Read::Status::failed;
-    if (!S_ISREG(before.st_mode)) {
-        r.error = "it is not a regular file";
+    if (st.st_size > static_cast<off_t>(kMaxBytes)) {
+        r.error = "it is larger than a settings file can be";
         return r;
     }
-    Fd fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.fd < 0) {
-        if (errno == ENOENT) r.status = Read::Status::missing;  // removed meanwhile
-        r.error = why(errno);
-        return r;
-    }
-    struct stat st {};
-    if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != before.st_ino ||
-        st.st_dev != before.st_dev) {
-        r.error = "it is not a regular file";
-        return r;
+    // A file with other hard links is rewritten in place, so a reader could catch it half
+    // written: it tries the writers' lock, without waiting, and reads later if it is busy.
+    if (st.st_nlink > 1 && !holding_) {
+        struct stat lst {};
+        Fd lock(open_regular(p + ".lock", false, O_RDONLY, lst, err, odd));
+        if (lock.fd >= 0 && ::flock(lock.fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            r.status = Read::Status::busy;
+            return r;
+        }
     }
     std::string out;
     char buf[4096];
@@ -229,31 +282,62 @@ Storage::Read FileStorage::read(std::string_view name) {
     return r;
 }
 
-bool FileStorage::exclusively(std::string_view name, const std::function<void()>& body,
-                              std::string& error) {
-    std::string lock_path = path(name) + ".lock";
-    Fd fd(::open(lock_path.c_str(),
-                 O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-    struct stat st {};
-    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) {
-        error = "cannot make its lock file " + lock_path + " (" + why(errno) + ")";
-        return false;
+Storage::Lock FileStorage::exclusively(std::string_view name, const std::function<void()>& body,
+                                       std::string& error) {
+    const std::string lock_path = path(name) + ".lock";
+    // A lock file removed or replaced between the open and the lock locks nothing another
+    // copy would see: try again with what the name holds now, a few times.
+    for (int tries = 0; tries < 8; ++tries) {
+        struct stat st {};
+        int err = 0;
+        bool odd = false;
+        Fd fd(open_regular(lock_path, false, O_RDONLY, st, err, odd));
+        if (fd.fd < 0 && !odd && err == ENOENT) {
+            fd.fd = ::open(
+                lock_path.c_str(),
+                O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+            if (fd.fd < 0 && errno == EEXIST) continue;  // another copy just made it
+            if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) {
+                error = "cannot make its lock file " + lock_path + " (" + why(errno) + ")";
+                return Lock::failed;
+            }
+        } else if (fd.fd < 0) {
+            error = odd ? "its lock file " + lock_path + " is not a regular file"
+                        : "cannot open its lock file " + lock_path + " (" + why(err) + ")";
+            return Lock::failed;
+        }
+        if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK || errno == EINTR) return Lock::busy;
+            error = "cannot lock " + lock_path + " (" + why(errno) + ")";
+            return Lock::failed;
+        }
+        if (!still_named(lock_path, st.st_dev, st.st_ino)) continue;
+        // The folder is locked too: unlike the lock file, no other program can take it away
+        // in the middle of a step, so copies never overlap even while one deletes the file.
+        // Where the folder cannot be locked, the write checks the lock file again instead.
+        Fd folder(::open(dir_of(lock_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folder_locked_ = folder.fd >= 0 && ::flock(folder.fd, LOCK_EX | LOCK_NB) == 0;
+        if (!folder_locked_ && folder.fd >= 0 && errno == EWOULDBLOCK) return Lock::busy;
+        holding_ = true;
+        lock_lost_ = false;
+        lock_path_ = lock_path;
+        lock_dev_ = st.st_dev;
+        lock_ino_ = st.st_ino;
+        body();
+        holding_ = false;
+        return lock_lost_ ? Lock::busy : Lock::held;  // closing the lock file releases it
     }
-    if (!S_ISREG(st.st_mode)) {
-        error = "its lock file " + lock_path + " is not a regular file";
-        return false;
+    return Lock::busy;
+}
+
+bool FileStorage::finish(int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        settle();
+        if (!waiting() || std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (!lock_within(fd.fd, LOCK_EX, kLockWaitMs)) {
-        error = errno == EWOULDBLOCK || errno == EINTR
-                    ? "another copy of the game kept it busy for over " +
-                          std::to_string(kLockWaitMs / 1000) + " seconds"
-                    : "cannot lock " + lock_path + " (" + why(errno) + ")";
-        return false;
-    }
-    holding_ = true;
-    body();
-    holding_ = false;
-    return true;  // closing the lock file releases it
+    return closing();
 }
 
 std::optional<std::string> FileStorage::write_temp(std::string_view name, std::string_view bytes) {
@@ -263,7 +347,20 @@ std::optional<std::string> FileStorage::write_temp(std::string_view name, std::s
     return tmp;
 }
 
+bool FileStorage::lock_kept(std::string& error) {
+    if (!holding_ || folder_locked_ || still_named(lock_path_, lock_dev_, lock_ino_)) return true;
+    lock_lost_ = true;
+    error = "its lock file was removed while in use";
+    return false;
+}
+
 bool FileStorage::write(std::string_view name, std::string_view bytes, std::string& error) {
+    if (bytes.size() > kMaxBytes) {
+        error =
+            "it would be larger than a settings file can be, so the game could not read it "
+            "back";
+        return false;
+    }
     std::string target = resolve(path(name), error);
     if (target.empty()) return false;
     struct stat st {};
@@ -283,11 +380,16 @@ bool FileStorage::write(std::string_view name, std::string_view bytes, std::stri
             error = "it is read-only";
             return false;
         }
-        if (st.st_nlink > 1) return write_in_place(target, st, bytes, error);
+        if (st.st_nlink > 1) return lock_kept(error) && write_in_place(target, st, bytes, error);
     }
+    clear_stale(target, kStaleSeconds);
     std::string tmp = temp_beside(target, bytes, exists ? (st.st_mode & 07777) : new_file_mode(),
                                   exists ? &st : nullptr, error);
     if (tmp.empty()) return false;
+    if (!lock_kept(error)) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         error = why(errno);
         ::unlink(tmp.c_str());

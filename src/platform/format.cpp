@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+
+#include "platform/decimal.h"
 
 namespace ronda {
 
@@ -15,10 +16,65 @@ std::string format_decimal(double v) {
     for (int digits = 0; digits <= 330; ++digits) {
         int n = std::snprintf(buf, sizeof buf, "%.*f", digits, v);
         if (n < 0 || n >= static_cast<int>(sizeof buf)) break;
-        if (std::strtod(buf, nullptr) == v) return std::string(buf, static_cast<size_t>(n));
+        if (read_decimal(buf) == v) return std::string(buf, static_cast<size_t>(n));
     }
     std::snprintf(buf, sizeof buf, "%.17g", v);
     return buf;
+}
+
+}  // namespace ronda
+
+namespace ronda {
+
+std::string printable(std::string_view text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    auto escape = [&](unsigned char b) {
+        out += "\\x";
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    };
+    size_t k = 0;
+    while (k < text.size()) {
+        auto b = static_cast<unsigned char>(text[k]);
+        if (b == '\\') {
+            out += "\\\\";
+            ++k;
+            continue;
+        }
+        if (b < 0x80) {
+            if (b < 0x20 || b == 0x7F)
+                escape(b);
+            else
+                out += static_cast<char>(b);
+            ++k;
+            continue;
+        }
+        // One whole UTF-8 sequence, shortest form, no surrogates, no C1 controls.
+        size_t len = b >= 0xC2 && b <= 0xDF   ? 2
+                     : b >= 0xE0 && b <= 0xEF ? 3
+                     : b >= 0xF0 && b <= 0xF4 ? 4
+                                              : 0;
+        bool ok = len > 0 && k + len <= text.size();
+        for (size_t j = 1; ok && j < len; ++j)
+            ok = (static_cast<unsigned char>(text[k + j]) & 0xC0) == 0x80;
+        if (ok) {
+            auto b1 = static_cast<unsigned char>(text[k + 1]);
+            if (len == 2 && b == 0xC2 && b1 < 0xA0) ok = false;   // U+0080..U+009F
+            if (len == 3 && b == 0xE0 && b1 < 0xA0) ok = false;   // overlong
+            if (len == 3 && b == 0xED && b1 >= 0xA0) ok = false;  // surrogate
+            if (len == 4 && b == 0xF0 && b1 < 0x90) ok = false;   // overlong
+            if (len == 4 && b == 0xF4 && b1 >= 0x90) ok = false;  // past U+10FFFF
+        }
+        if (!ok) {
+            escape(b);
+            ++k;
+            continue;
+        }
+        out.append(text.substr(k, len));
+        k += len;
+    }
+    return out;
 }
 
 }  // namespace ronda

@@ -3,9 +3,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace ronda {
 
 std::string format_decimal(double v);
+
+// `text` safe to print as one line: control bytes, DEL, the C1 controls and bytes that are
+// not UTF-8 become \xNN (a backslash becomes \\), so a file name cannot end a line, forge
+// another or send the terminal codes; the rest of UTF-8 stays as it is.
+std::string printable(std::string_view text);
 
 }  // namespace ronda

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace ronda {
 namespace {
@@ -70,10 +72,14 @@ std::vector<float> reveal(int rate) {
 class BuzzTable {
   public:
     BuzzTable(double f, double bottom, double top) : f_(f), table_(kSize + 1) {
+        // Each harmonic's weight once, not once a table point: the page builds this before
+        // its first frame.
+        std::vector<std::pair<int, double>> weights;
+        for (int h = 1; h * f < top; ++h)
+            if (h * f >= bottom) weights.emplace_back(h, std::pow(h, kTilt));
         for (int i = 0; i <= kSize; ++i) {
             double s = 0;
-            for (int h = 1; h * f < top; ++h)
-                if (h * f >= bottom) s += std::sin(kTwoPi * h * i / kSize) / std::pow(h, kTilt);
+            for (auto [h, w] : weights) s += std::sin(kTwoPi * h * i / kSize) / w;
             table_[static_cast<size_t>(i)] = s;
         }
     }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/decimal.h"
+
 namespace ronda {
 
 std::string_view sound_name(Sound s) {
@@ -54,17 +56,17 @@ namespace {
 
 // The fewest significant digits that read back as the same value of type T.
 template <class T>
-std::string shortest(T v, int max_digits, T (*read)(const char*, char**)) {
+std::string shortest(T v, int max_digits, bool (*reads_back)(const char*, T)) {
     if (!std::isfinite(v)) return "null";
     if (v == 0) return "0";  // no "-0"
     char buf[400];           // room for any double in %g, as the compiler checks
     if (v == std::floor(v) && std::fabs(v) < static_cast<T>(1e15)) {
         std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
-        if (read(buf, nullptr) == v) return buf;
+        if (reads_back(buf, v)) return buf;
     }
     for (int digits = 1; digits < max_digits; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        if (read(buf, nullptr) == v) return buf;
+        if (reads_back(buf, v)) return buf;
     }
     std::snprintf(buf, sizeof buf, "%.*g", max_digits, static_cast<double>(v));
     return buf;
@@ -73,11 +75,11 @@ std::string shortest(T v, int max_digits, T (*read)(const char*, char**)) {
 }  // namespace
 
 std::string json_number(double v) {
-    return shortest<double>(v, 17, std::strtod);
+    return shortest<double>(v, 17, [](const char* s, double d) { return read_decimal(s) == d; });
 }
 
 std::string json_number(float v) {
-    return shortest<float>(v, 9, std::strtof);
+    return shortest<float>(v, 9, [](const char* s, float f) { return reads_as(s, f); });
 }
 
 void Trace::raw(std::string_view body) {

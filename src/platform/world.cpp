@@ -199,6 +199,8 @@ bool World::frame() {
     if (ended_) return false;
     ++frame_no_;
     events_ = FrameEvents{};
+    // A change another copy of the app kept from being stored is tried again, never waited for.
+    svc_.storage.settle();
     if (trace_) trace_->set_frame(frame_no_);
 
     // Touch events queued since the last frame. A release that follows a press in the same

@@ -56,10 +56,14 @@ constexpr std::array<std::string_view, 12> kScoreKinds{"oe1mas", "oe1menos", "oe
                                                        "oe5mas", "oe5menos", "oe6mas", "oe6menos"};
 
 // The count's colour on the circle's dark face; the one place it is chosen. The last seconds
-// of a running round stand out, so nobody misses the end coming.
-Color count_color(double tiempo, int mostrar) {
-    return mostrar == 1 && tiempo > 0 && tiempo <= 5 ? palette::warning : palette::light;
+// of a running round stand out, so nobody misses the end coming, and the 0 that ends it keeps
+// that colour, so the end is seen as well as heard.
+Color count_color(double tiempo, int mostrar, bool started) {
+    const bool last_seconds = mostrar == 1 && tiempo > 0 && tiempo <= 5;
+    return last_seconds || (started && tiempo == 0) ? palette::warning : palette::light;
 }
+
+bool round_started(World& w);  // the circle has had its start press
 
 constexpr std::array<std::string_view, 3> kControllerKinds{"extratemas", "extraeight",
                                                            "extramovies"};
@@ -113,7 +117,9 @@ class Controller : public Object {
             return;  // the countdown is over
         }
         set_timer(kTick);
-        tiempo -= 1;
+        // A round time typed by hand (12.5, -5) would step past 0 and never end: the count
+        // stops at 0 instead, and the round ends at the next tick as from 0.
+        tiempo = tiempo - 1 < 0 ? 0 : tiempo - 1;
     }
 
     void on_step(World& w) override {
@@ -161,7 +167,7 @@ class Controller : public Object {
         if (Object* b = w.first("obotonnuevotema")) centred_left(*b, new_entry_label(g.juego, es));
         if (Object* b = w.first("obotonvolver")) centred_left(*b, es ? "VOLVER" : "GO BACK");
         if (Object* circle = w.first("ocirculo")) {
-            c.set_color(count_color(tiempo, mostrar));
+            c.set_color(count_color(tiempo, mostrar, round_started(w)));
             centred_left(*circle, format_decimal(tiempo));
         }
         c.image("scuadro", 0, 0, kCanvasWidth, kPanelH);
@@ -323,6 +329,11 @@ class Circle : public Object {
     }
     int activo = 0;
 };
+
+bool round_started(World& w) {
+    auto* circle = static_cast<Circle*>(w.first("ocirculo"));
+    return circle && circle->activo != 0;
+}
 
 class WordBox : public Object {
   public:

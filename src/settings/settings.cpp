@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "flow/globals.h"
+#include "platform/decimal.h"
 #include "platform/format.h"
 
 namespace ronda::settings {
@@ -46,9 +48,9 @@ bool parse_decimal(std::string_view s, double& out) {
         if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'))
             return false;
     std::string copy(s);
-    char* end = nullptr;
-    double d = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(d)) return false;
+    std::size_t used = 0;
+    double d = read_decimal(copy.c_str(), &used);
+    if (used != copy.size() || !std::isfinite(d)) return false;
     out = d;
     return true;
 }
@@ -70,6 +72,21 @@ struct Place {
     std::string_view eol = "\n";  // the file's first line ending, for lines added at the end
     bool lone_cr = false;         // a carriage return that ends no line: where lines end is unclear
 };
+
+// UTF-16 (a byte-order mark FF FE or FE FF first, or a first 16 bytes, at least 4, that
+// alternate a NUL with another byte) is read as bytes, so no tiempo line is found in it, and
+// a line added in ASCII would mix two encodings: too odd to change.
+bool utf16(std::string_view t) {
+    if (t.substr(0, 2) == "\xFF\xFE" || t.substr(0, 2) == "\xFE\xFF") return true;
+    size_t n = std::min<size_t>(t.size(), 16) & ~size_t{1};
+    if (n < 4) return false;
+    bool le = true, be = true;
+    for (size_t k = 0; k < n; k += 2) {
+        le = le && t[k] != '\0' && t[k + 1] == '\0';
+        be = be && t[k] == '\0' && t[k + 1] != '\0';
+    }
+    return le || be;
+}
 
 Place find_place(std::string_view text) {
     Place p;
@@ -140,6 +157,7 @@ Edited with_round_time(const std::optional<std::string>& text, double seconds) {
         return {"",
                 "it has a carriage return that ends no line, so where its lines end is "
                 "unclear"};
+    if (utf16(t)) return {"", "it is written in UTF-16, and a line added would mix two encodings"};
     if (p.has_key) return {t.substr(0, p.value_begin) + value + t.substr(p.value_end), ""};
     if (p.has_section) {
         std::string add = p.section_ends_line ? line + std::string(p.section_eol)
@@ -155,9 +173,9 @@ namespace {
 
 // One read-change-store step on data.ini: `change` gets the value the app holds and gives
 // the new one, or nothing to leave it.
-bool change_round_time(Storage& storage,
-                       const std::function<std::optional<double>(double)>& change) {
-    return storage.update(kFile, [&](const Storage::Current& c) {
+// The edit may be kept and run again on later frames, so it owns what it needs.
+bool change_round_time(Storage& storage, std::function<std::optional<double>(double)> change) {
+    return storage.update(kFile, [change = std::move(change)](const Storage::Current& c) {
         Storage::Edit e;
         double now = c.view ? parse_round_time(*c.view) : kDefaultRoundTime;
         std::optional<double> next = change(now);
@@ -176,11 +194,11 @@ bool change_round_time(Storage& storage,
 }  // namespace
 
 bool write_round_time(Storage& storage, double seconds) {
-    return change_round_time(storage, [&](double) { return seconds; });
+    return change_round_time(storage, [seconds](double) { return seconds; });
 }
 
 bool step_round_time(Storage& storage, double delta) {
-    return change_round_time(storage, [&](double v) -> std::optional<double> {
+    return change_round_time(storage, [delta](double v) -> std::optional<double> {
         // The bound is tested against what is stored now, under the store's lock.
         if (delta > 0 ? v < kMax : v > kMin) return v + delta;
         return std::nullopt;

@@ -5,7 +5,7 @@
 //   added (with a line ending for a last line that had none); every other byte is kept;
 // - a read after the write gives the value written, and writing it again changes nothing;
 // - a write is refused only for a text whose line ends are unclear (a lone carriage
-//   return), and then the bytes stay as they were.
+//   return) or that is UTF-16, and then the bytes stay as they were.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +60,20 @@ bool lone_cr(std::string_view s) {
     return false;
 }
 
+// UTF-16 by its byte-order mark, or by a NUL in every other byte of its start.
+bool utf16(std::string_view s) {
+    if (s.size() >= 2 && ((s[0] == '\xFF' && s[1] == '\xFE') || (s[0] == '\xFE' && s[1] == '\xFF')))
+        return true;
+    size_t n = (s.size() < 16 ? s.size() : 16) / 2 * 2;
+    if (n < 4) return false;
+    int le = 0, be = 0;
+    for (size_t k = 0; k < n; k += 2) {
+        le += s[k] != 0 && s[k + 1] == 0;
+        be += s[k] == 0 && s[k + 1] != 0;
+    }
+    return le == static_cast<int>(n / 2) || be == static_cast<int>(n / 2);
+}
+
 // Only the tiempo line changed, or was added (with its section).
 bool only_tiempo_changed(std::string_view before, std::string_view after) {
     auto a = lines(before), b = lines(after);
@@ -105,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool written = settings::write_round_time(storage, next);
         const std::string& out = storage.files["data.ini"];
         if (!written) {
-            if (!lone_cr(text) || out != text) __builtin_trap();
+            if (!(lone_cr(text) || utf16(text)) || out != text) __builtin_trap();
             continue;
         }
         if (!only_tiempo_changed(text, out)) __builtin_trap();

@@ -16,8 +16,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 const build = process.env.RONDA_WEB_BUILD || path.join(root, 'build-web');
 const site = path.join(build, 'site');
-const shots = path.join(root, 'docs/screenshots');
-const engines = ['chromium', 'firefox', 'webkit'];
+// In a build tree, never in the sources (as site.mjs's outDir).
+const shots = process.env.RONDA_TEST_OUT || path.join(build, 'test-output');
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -80,7 +80,7 @@ const insetsScript = (insets) => `(() => {
 const slowAudioScript = (delay) => `(() => {
   window.__audio = { started: [] };
   class SlowAudioContext extends EventTarget {
-    constructor() { super(); this.state = 'suspended'; this.destination = {}; }
+    constructor() { super(); this.state = 'suspended'; this.destination = {}; this.currentTime = 0; }
     resume() {
       this.resuming = this.resuming || new Promise((resolve) => setTimeout(() => {
         this.state = 'running';
@@ -92,6 +92,11 @@ const slowAudioScript = (delay) => `(() => {
     createBuffer(channels, length, rate) {
       const data = new Float32Array(length);
       return { length, sampleRate: rate, getChannelData: () => data };
+    }
+    createGain() {
+      const gain = { value: 1, setValueAtTime() {}, linearRampToValueAtTime() {},
+                     cancelScheduledValues() {} };
+      return { gain, connect() {} };
     }
     createBufferSource() {
       const ctx = this;
@@ -266,17 +271,13 @@ const games = [
   { kind: 'movies', juego: 5, screen: 'rmovies', entries: 1 },
 ];
 
-// The engine's play screen, labelled with the engine, and all of them side by side once
-// each engine has made its own.
+// The engine's play screen, labelled with the engine. Each engine's run is its own process,
+// and they may run at once: scripts/screenshots.sh puts the three side by side.
 function engineShot(engine, file) {
-  const own = path.join(shots, `web-engine-${engine.name}.png`);
   execFileSync('convert', [file, '-resize', `${viewport.width}x`, '-background', 'white',
     '-gravity', 'south', '-splice', '0x30', '-font', 'DejaVu-Sans', '-pointsize', '16',
-    '-fill', '#2b1d4e', '-annotate', '+0+7', engine.label, own]);
-  const all = engines.map((e) => path.join(shots, `web-engine-${e}.png`));
-  if (all.every((f) => fs.existsSync(f)))
-    execFileSync('montage', [...all, '-tile', '3x1', '-geometry', '+8+8', '-background', 'white',
-      path.join(shots, 'web-engines.png')]);
+    '-fill', '#2b1d4e', '-annotate', '+0+7', engine.label,
+    path.join(shots, `web-engine-${engine.name}.png`)]);
 }
 
 // A scenario that hangs (a promise the page never settles) fails instead of stalling the run.
@@ -362,8 +363,9 @@ export function scenarios(launch, expect) {
       assert.deepEqual(sounds.map((p) => p.sound), ['muestrapalabra', 'fallo', 'fallo']);
       assert.deepEqual(sounds.map((p) => p.outcome), ['played', 'played', 'played']);
       await app.until('countdown disarmed', (s) => s.timer === 0);
-      assert.equal((await app.js('return ronda.wake()')).wanted, false);
+      assert.equal((await app.js('return ronda.wake()')).wanted, true, 'on after the round too');
       await app.back();
+      assert.equal((await app.js('return ronda.wake()')).wanted, false, 'let go on the menu');
     }
     await app.noErrors();
     await app.close();
@@ -376,8 +378,8 @@ export function scenarios(launch, expect) {
 
     await app.page.reload();
     await app.started();
-    assert.equal((await app.state()).screen, 'inicio');
-    await app.chooseSpanish();
+    // The run goes on after the reload, on the main menu in its language.
+    await app.until('the main menu after the reload', (s) => s.screen === 'menu2' && s.idioma === 1);
     const s = await app.openGame('pictionary');
     assert.equal(s.tiempo, 15, 'the round time read after the reload');
 
@@ -427,7 +429,7 @@ export function scenarios(launch, expect) {
     try {
       await app.page.reload();
       await app.started();
-      assert.equal((await app.state()).screen, 'inicio');
+      assert.equal((await app.state()).screen, 'inicio');  // nothing chosen before the reload
       await app.chooseSpanish();
       await app.openGame('password');
       const images = await app.poll('art loaded offline', () => app.js('return ronda.images()'),
@@ -508,6 +510,22 @@ export function scenarios(launch, expect) {
     await app.close();
   });
 
+  // A tap lands on the mirror's button over the control (access.js), which hands the touch to
+  // the canvas. The click the browser sends after it may come late, once the screen has
+  // changed under the finger, on the new screen's control there: it must press nothing.
+  test('a tap on a control is one press, whatever lies under the finger when it lifts', limit, async () => {
+    const app = await App.open(engine, web.origin());
+    await app.chooseSpanish();
+    const clics = (await app.played()).length;
+    await app.tap('obotonjugar');
+    await app.until('game menu', (s) => s.screen === 'menu');
+    await sleep(500);
+    assert.equal((await app.state()).screen, 'menu', 'one press');
+    assert.deepEqual((await app.played()).slice(clics).map((p) => p.sound), ['clic']);
+    await app.noErrors();
+    await app.close();
+  });
+
   // delay: how long the audio takes to run after the first touch asks it to.
   const lateCases = [
     { delay: 0, sounds: true },
@@ -520,17 +538,20 @@ export function scenarios(launch, expect) {
       await app.chooseSpanish();
       await app.poll('audio running', () => app.js('return ronda.audio()'), (a) => a === 'running');
       await sleep(200);  // past the three frames a late sound may still wait
-      const [clic] = await app.played();
+      const all = await app.played();
+      const [clic] = all;
       const started = await app.js('return __audio.started');
+      // What was asked for and what sounded, when: the reason for any failure below.
+      const seen = JSON.stringify({ played: all, started });
       assert.equal(clic.sound, 'clic');
       if (c.sounds) {
-        assert.ok(['played', 'late'].includes(clic.outcome), clic.outcome);
-        assert.equal(started.length, 1);
+        assert.ok(['played', 'late'].includes(clic.outcome), seen);
+        assert.equal(started.length, 1, seen);
         assert.equal(started[0].state, 'running', 'started on a running context');
         assert.ok(started[0].t - clic.t <= 100, `sounded ${started[0].t - clic.t} ms after it was asked for`);
       } else {
-        assert.equal(clic.outcome, 'dropped');
-        assert.deepEqual(started, [], 'no late clic');
+        assert.equal(clic.outcome, 'dropped', seen);
+        assert.deepEqual(started, [], `no late clic: ${seen}`);
       }
       // Once it runs, a sound plays at once.
       await app.tap('obotonjugar');

@@ -72,7 +72,8 @@ for (const d of devices) {
   }
   await shot('start');
   for (const lang of ['es', 'en']) {
-    if (lang === 'en') {
+    if (lang === 'en') {  // a fresh start, on the language choice again
+      await page.evaluate(() => ronda.forget());
       await page.reload();
       await page.waitForFunction(() => window.ronda && performance.getEntriesByName('ronda-first-frame').length);
     }

@@ -11,6 +11,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
 export const build = process.env.RONDA_WEB_BUILD || path.join(root, 'build-web');
 export const site = path.join(build, 'site');
+// Where a test keeps what it makes (screenshots, logs): in a build tree, never in the sources.
+// Under ctest, build/tests/web/out; by hand, build-web/test-output.
+export const outDir = process.env.RONDA_TEST_OUT || path.join(build, 'test-output');
 
 export function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;

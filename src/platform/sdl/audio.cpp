@@ -11,9 +11,6 @@
 namespace ronda::sdl {
 namespace {
 
-// More would only pile up noise: the app never plays more than two or three at once.
-constexpr size_t kMaxVoices = 8;
-
 SDL_AudioDeviceID open_device(SDL_AudioSpec& have, void* self,
                               void (*cb)(void*, std::uint8_t*, int)) {
     SDL_AudioSpec want{};
@@ -44,9 +41,9 @@ void SdlAudio::open() {
     }
     if (device_ == 0) return;
     channels_ = std::max<int>(1, have.channels);
+    mixer_ = std::make_unique<Mixer>(have.freq);
     for (Sound s : {Sound::clic, Sound::muestrapalabra, Sound::fallo})
-        sounds_[static_cast<size_t>(s)] = synthesize(s, have.freq);
-    voices_.reserve(kMaxVoices);
+        mixer_->set_sound(s, synthesize(s, have.freq));
     SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -58,38 +55,15 @@ SdlAudio::~SdlAudio() {
 
 void SdlAudio::play(Sound s) {
     if (device_ == 0) return;
-    const auto& samples = sounds_[static_cast<size_t>(s)];
     SDL_LockAudioDevice(device_);
-    if (voices_.size() == kMaxVoices) voices_.erase(voices_.begin());  // the oldest gives way
-    voices_.push_back({&samples, 0});
+    mixer_->play(s);
     SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudio::callback(void* self, std::uint8_t* stream, int len) {
     auto* a = static_cast<SdlAudio*>(self);
-    a->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)) / a->channels_);
-}
-
-void SdlAudio::mix(float* out, int frames) {
-    std::fill(out, out + static_cast<ptrdiff_t>(frames) * channels_, 0.0f);
-    for (Voice& v : voices_) {
-        size_t n = std::min(static_cast<size_t>(frames), v.samples->size() - v.pos);
-        for (size_t k = 0; k < n; ++k) {
-            float s = (*v.samples)[v.pos + k];
-            for (int c = 0; c < channels_; ++c)
-                out[k * static_cast<size_t>(channels_) + static_cast<size_t>(c)] += s;
-        }
-        v.pos += n;
-    }
-    std::erase_if(voices_, [](const Voice& v) { return v.pos >= v.samples->size(); });
-    // Two buzzers at once pass full scale: bend the peaks softly into range instead of
-    // cutting them flat, which would crackle.
-    constexpr float kKnee = 0.8f, kRoom = 1.0f - kKnee;
-    for (ptrdiff_t k = 0; k < static_cast<ptrdiff_t>(frames) * channels_; ++k) {
-        float a = std::fabs(out[k]);
-        if (a > kKnee)
-            out[k] = std::copysign(kKnee + kRoom * std::tanh((a - kKnee) / kRoom), out[k]);
-    }
+    a->mixer_->mix(reinterpret_cast<float*>(stream),
+                   len / static_cast<int>(sizeof(float)) / a->channels_, a->channels_);
 }
 
 }  // namespace ronda::sdl

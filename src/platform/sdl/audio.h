@@ -1,11 +1,12 @@
 // The three sounds played through SDL audio. They are synthesised once at the device's own
-// rate and mixed in the audio callback, so a click over a buzzer plays both.
+// rate and mixed in the audio callback (platform/mixer.h), so a click over a buzzer plays both
+// and two buzzers together stay under full scale.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
+#include "platform/mixer.h"
 #include "platform/services.h"
 
 namespace ronda::sdl {
@@ -27,16 +28,10 @@ class SdlAudio : public Audio {
 
   private:
     static void callback(void* self, std::uint8_t* stream, int len);
-    void mix(float* out, int frames);
 
-    struct Voice {
-        const std::vector<float>* samples;
-        size_t pos;
-    };
     std::uint32_t device_ = 0;
     int channels_ = 1;
-    std::array<std::vector<float>, 3> sounds_;
-    std::vector<Voice> voices_;  // guarded by the device lock
+    std::unique_ptr<Mixer> mixer_;  // guarded by the device lock once the device runs
 };
 
 }  // namespace ronda::sdl

@@ -9,10 +9,12 @@
 #include <cstring>
 
 #include "platform/loop.h"
+#include "platform/sdl/motion.h"
 
 namespace ronda::sdl {
 
-Desktop::Desktop(const DesktopOptions& opt, Trace* trace) : opt_(opt), ads_(trace) {}
+Desktop::Desktop(const DesktopOptions& opt, Trace* trace)
+    : opt_(opt), ads_(trace), cue_(reduced_motion()) {}
 
 namespace {
 
@@ -69,26 +71,52 @@ std::unique_ptr<Desktop> Desktop::open(const DesktopOptions& opt, Trace* trace) 
     }
     SDL_SetWindowMinimumSize(d->window_, kCanvasWidth / 4, kMinCanvasHeight / 4);
     d->set_icon();
-    // No vsync: the frame clock sets the pace, and a picture goes up only when it changed.
-    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!d->renderer_) {
-        std::fprintf(stderr, "ronda: cannot draw in the window: %s\n", SDL_GetError());
-        return nullptr;
+    // The window's own surface first: it keeps what was painted, so a frame that changes a
+    // little paints and sends a little. A renderer (asked for by SDL_RENDER_DRIVER, or where
+    // there is no surface) must get the whole picture every frame: the app keeps it in a
+    // texture and copies it out. No vsync: the frame clock sets the pace, and a picture goes
+    // up only when it changed.
+    if (SDL_getenv("SDL_RENDER_DRIVER") || !d->open_surface()) {
+        d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!d->renderer_) {
+            std::fprintf(stderr, "ronda: cannot draw in the window: %s\n", SDL_GetError());
+            return nullptr;
+        }
+        d->images_ = std::make_unique<Images>(d->renderer_, opt.asset_dir);
+        d->painter_ = std::make_unique<Painter>(d->renderer_, *d->fonts_, *d->images_);
     }
-    d->images_ = std::make_unique<Images>(d->renderer_, opt.asset_dir);
-    d->painter_ = std::make_unique<Painter>(d->renderer_, *d->fonts_, *d->images_);
     d->metrics_ = std::make_unique<FontMetrics>(*d->fonts_);
     SDL_GetRendererOutputSize(d->renderer_, &d->start_w_, &d->start_h_);
     d->update_letterbox();
     return d;
 }
 
-Desktop::~Desktop() {
+bool Desktop::open_surface() {
+    // The system's own window buffer (shared memory on X11) sends only the rectangles asked
+    // for; SDL's default on X11 is a GL texture that goes up whole every frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!r) return false;
+    renderer_ = r;
+    on_surface_ = true;
+    images_ = std::make_unique<Images>(renderer_, opt_.asset_dir);
+    painter_ = std::make_unique<Painter>(renderer_, *fonts_, *images_, true);
+    return true;
+}
+
+// Textures go before the renderer that made them.
+void Desktop::close_renderer() {
     painter_.reset();
     images_.reset();
     ads_.forget_texture();
     if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+}
+
+Desktop::~Desktop() {
+    close_renderer();
     if (window_) SDL_DestroyWindow(window_);
     fonts_.reset();  // faces close before the library does
     if (TTF_WasInit()) TTF_Quit();
@@ -156,6 +184,18 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // A new size is a new surface; the old one and what was drawn on it
+                    // are gone.
+                    if (on_surface_) {
+                        close_renderer();
+                        if (!open_surface()) {
+                            std::fprintf(stderr, "ronda: cannot draw in the window: %s\n",
+                                         SDL_GetError());
+                            quit = true;
+                            break;
+                        }
+                        box_ = {};
+                    }
                     if (hooks_ && hooks_->display_changed) {
                         int w = 0, h = 0;
                         SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -212,6 +252,11 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (owner_ == Owner::mouse) touch_at(world, Touch::up, 0, 0);
+            if (owner_ == Owner::banner) {
+                auto [px, py] =
+                    to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (ads_.covers(px, py)) ads_.activate();  // down and up on it: a click
+            }
             if (owner_ == Owner::mouse || owner_ == Owner::banner) owner_ = Owner::none;
             break;
         case SDL_FINGERDOWN:
@@ -235,6 +280,7 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
                        (owner_ == Owner::finger || owner_ == Owner::banner)) {
                 if (e.type == SDL_FINGERUP) {
                     if (owner_ == Owner::finger) touch_at(world, Touch::up, 0, 0);
+                    if (owner_ == Owner::banner && ads_.covers(px, py)) ads_.activate();
                     owner_ = Owner::none;
                 } else if (owner_ == Owner::finger) {
                     touch_at(world, Touch::move, px, py);
@@ -247,11 +293,75 @@ void Desktop::handle(const SDL_Event& e, World& world, bool& quit) {
     }
 }
 
+namespace {
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+void Desktop::paint_cue() {
+    const float a = cue_.opacity(seconds_since(opt_.started));
+    cue_painted_ = a > 0;
+    if (!cue_painted_) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const Color c = BuzzerCue::kColor;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, static_cast<Uint8>(a * 255 + 0.5f));
+    SDL_Rect picture{box_.x, box_.y, box_.w, box_.h};
+    SDL_RenderFillRect(renderer_, &picture);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+}
+
 void Desktop::present(const DrawList& list) {
-    painter_->paint(list, box_);
-    keys_.draw_ring(renderer_, box_);
-    ads_.draw(renderer_, *fonts_);  // the ad layer lies over the app, as on a phone
-    SDL_RenderPresent(renderer_);
+    if (!on_surface_) {
+        painter_->paint(list, box_);
+        paint_cue();
+        keys_.draw_ring(renderer_, box_);
+        ads_.draw(renderer_, *fonts_);  // the ad layer lies over the app, as on a phone
+        SDL_RenderPresent(renderer_);
+    } else {
+        // The ring and the banner lie over the picture: where they were or now are is painted
+        // again when they move, and they are drawn again over whatever was painted.
+        const Region ring = keys_.ring_bounds(box_), banner = ads_.bounds();
+        std::vector<Region> moved;
+        if (ring != ring_shown_) moved.insert(moved.end(), {ring_shown_, ring});
+        if (banner != banner_shown_) moved.insert(moved.end(), {banner_shown_, banner});
+        ring_shown_ = ring;
+        banner_shown_ = banner;
+        // The buzzer's cue tints the whole picture: while it shows, and once more to take it
+        // away, the picture is painted whole under it.
+        const bool was_cued = cue_painted_;
+        if (was_cued || cue_.showing(seconds_since(opt_.started)))
+            moved.push_back({static_cast<float>(box_.x), static_cast<float>(box_.y),
+                             static_cast<float>(box_.x + box_.w),
+                             static_cast<float>(box_.y + box_.h)});
+        const Painter::Painted p = painter_->paint(list, box_, moved);
+        paint_cue();
+        std::vector<SDL_Rect> rects;
+        for (const Region& r : p.regions)
+            rects.push_back({static_cast<int>(r.x0), static_cast<int>(r.y0),
+                             static_cast<int>(r.x1 - r.x0), static_cast<int>(r.y1 - r.y0)});
+        auto overlays = [&] {
+            keys_.draw_ring(renderer_, box_);
+            ads_.draw(renderer_, *fonts_);
+        };
+        if (p.full) {
+            overlays();
+        } else {
+            for (const SDL_Rect& r : rects) {
+                SDL_RenderSetClipRect(renderer_, &r);
+                overlays();
+            }
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        // Uncovered or shown again, the window gets the whole picture; otherwise only what
+        // was painted goes to the screen.
+        if (p.full || repaint_)
+            SDL_UpdateWindowSurface(window_);
+        else if (!rects.empty())
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    }
     repaint_ = false;
     if (!first_presented_) {
         first_presented_ = true;
@@ -294,6 +404,7 @@ Desktop::End Desktop::run(World& world, const Hooks& hooks) {
     auto one_frame = [&] {
         follow_height();
         bool alive = world.frame();
+        cue_.heard(world.events().sounds, seconds_since(opt_.started));
         if (hooks.after_frame) hooks.after_frame();
         return alive;
     };
@@ -312,6 +423,8 @@ Desktop::End Desktop::run(World& world, const Hooks& hooks) {
         std::int64_t wait_ns = clock.ns_to_next() - since;
         // Rounded up: waking a little early would only spin until the frame is due.
         int wait_ms = wait_ns <= 0 ? 0 : static_cast<int>((wait_ns + 999'999) / 1'000'000);
+        // A cue on screen moves at the display's pace, not the logic's.
+        if (cue_.showing(seconds_since(opt_.started))) wait_ms = std::min(wait_ms, 16);
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, wait_ms)) {
             handle(e, world, quit);
@@ -326,7 +439,8 @@ Desktop::End Desktop::run(World& world, const Hooks& hooks) {
         for (int k = 0; k < frames; ++k)
             if (!one_frame()) return End::app;
         if (frames > 0 && hooks.access) follow(hooks.access());
-        if (repaint_ || world.draw_list() != shown) {
+        if (repaint_ || world.draw_list() != shown || cue_painted_ ||
+            cue_.showing(seconds_since(opt_.started))) {
             present(world.draw_list());
             shown = world.draw_list();
         }

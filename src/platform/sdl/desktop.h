@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/cue.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/images.h"
 #include "platform/sdl/keyboard.h"
@@ -59,9 +60,14 @@ class Desktop {
     explicit Desktop(const DesktopOptions& opt, Trace* trace);
     void handle(const SDL_Event& e, World& world, bool& quit);
     void present(const DrawList& list);
+    void paint_cue();  // the buzzer's cue over the picture, after the draw list
     void update_letterbox();
     void toggle_fullscreen();
     void set_icon();
+    // Draws on the window's own surface, which keeps its pixels, so a frame paints and sends
+    // only what changed; false when the window offers none.
+    bool open_surface();
+    void close_renderer();
     void follow(const AccessView& view);
     // Output pixels of a point in window coordinates (they differ on high-DPI screens).
     std::pair<float, float> to_pixels(float wx, float wy) const;
@@ -79,6 +85,10 @@ class Desktop {
     Letterbox box_;
     int start_w_ = 0, start_h_ = 0;
     bool repaint_ = true;
+    BuzzerCue cue_{false};
+    bool cue_painted_ = false;  // the last picture presented holds the cue
+    bool on_surface_ = false;           // painting on the window's surface, not a renderer's
+    Region ring_shown_, banner_shown_;  // where the overlays lay when last painted
 
     // One touch at a time, from the mouse or from one finger; the other waits its turn.
     enum class Owner { none, mouse, finger, banner };

@@ -74,13 +74,23 @@ SDL_Texture* Images::get(const std::string& name, int w, int h) {
         std::fprintf(stderr, "ronda: cannot draw %s: %s\n", name.c_str(), IMG_GetError());
         return nullptr;
     }
+    // The raster may come out a pixel off the asked size (the art keeps its aspect): it is
+    // stretched to it here, once, so every frame is a plain copy, and a copy clipped to a
+    // region gives the same pixels as a whole one.
+    if (surface->w != w || surface->h != h) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (rgba && exact && SDL_SoftStretchLinear(rgba, nullptr, exact, nullptr) == 0) {
+            SDL_FreeSurface(surface);
+            surface = exact;
+            exact = nullptr;
+        }
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(exact);
+    }
     t = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
-    if (t) {
-        // The raster may come out a pixel off the asked size; smooth that, do not block it.
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    }
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
 }
 

@@ -71,15 +71,34 @@ bool Keyboard::key(const SDL_KeyboardEvent& e, World& world) {
     }
 }
 
+namespace {
+
+// The ring's outer box and its thickness, in output pixels.
+SDL_Rect ring_rect(const AccessItem& f, const Letterbox& box, int& t) {
+    auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+    t = std::max(2, px(1.5f * box.scale));
+    return SDL_Rect{px(static_cast<float>(box.x) + f.box.x * box.scale) - 2 * t,
+                    px(static_cast<float>(box.y) + f.box.y * box.scale) - 2 * t,
+                    px(f.box.w * box.scale) + 4 * t, px(f.box.h * box.scale) + 4 * t};
+}
+
+}  // namespace
+
+Region Keyboard::ring_bounds(const Letterbox& box) const {
+    const AccessItem* f = focused();
+    if (!f) return {};
+    int t = 0;
+    SDL_Rect r = ring_rect(*f, box, t);
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.w),
+            static_cast<float>(r.y + r.h)};
+}
+
 void Keyboard::draw_ring(SDL_Renderer* renderer, const Letterbox& box) const {
     const AccessItem* f = focused();
     if (!f) return;
-    auto px = [](float v) { return static_cast<int>(std::lround(v)); };
     // A dark ring with a light band inside it, so it shows on the paper and on dark buttons.
-    const int t = std::max(2, px(1.5f * box.scale));
-    SDL_Rect r{px(static_cast<float>(box.x) + f->box.x * box.scale) - 2 * t,
-               px(static_cast<float>(box.y) + f->box.y * box.scale) - 2 * t,
-               px(f->box.w * box.scale) + 4 * t, px(f->box.h * box.scale) + 4 * t};
+    int t = 0;
+    SDL_Rect r = ring_rect(*f, box, t);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     auto frame = [&](const SDL_Rect& o, int width, Color c) {
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);

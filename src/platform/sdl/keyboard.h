@@ -26,6 +26,8 @@ class Keyboard {
     bool key(const SDL_KeyboardEvent& e, World& world);
     // Draws the ring around the focused control, if any, inside the letterbox.
     void draw_ring(SDL_Renderer* renderer, const Letterbox& box) const;
+    // The output pixels the ring covers; empty with nothing focused.
+    Region ring_bounds(const Letterbox& box) const;
 
   private:
     const AccessItem* focused() const;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/damage.h"
 #include "platform/services.h"
 #include "platform/trace.h"
 
@@ -43,9 +44,9 @@ class StderrLog : public DebugLog {
     Trace* trace_;
 };
 
-// The desktop has no ad network, so the banner is the app's own: a plainly marked
-// "your ad here" strip of the size a phone banner has, drawn over the picture at the point
-// the banner placement moved it to, in window pixels.
+// The desktop has no ad network, so the banner is the app's own: a strip of the size a phone
+// banner has, with the house offer the app hands it (in the player's language), drawn over
+// the picture at the point the banner placement moved it to, in window pixels.
 class HouseAds : public Ads {
   public:
     static constexpr int kWidth = 320, kHeight = 50;
@@ -60,9 +61,19 @@ class HouseAds : public Ads {
     double banner_height() override { return kHeight; }
     void move_banner(double x, double y) override;
 
+    // What the banner says, and the address a click on it opens (none: a click does nothing).
+    void set_offer(const std::string& title, const std::string& line, const std::string& opens);
+    void activate();  // a click or a tap went down and up on the banner
+
     bool shown() const { return added_ && moved_; }
     // Whether a point in window pixels falls on the banner, which then takes the touch.
     bool covers(float x, float y) const;
+    // The output pixels the banner covers; empty while it is not shown.
+    Region bounds() const {
+        if (!shown()) return {};
+        return {static_cast<float>(x_), static_cast<float>(y_), static_cast<float>(x_ + kWidth),
+                static_cast<float>(y_ + kHeight)};
+    }
     void draw(SDL_Renderer* renderer, Fonts& fonts);
     void forget_texture();  // the renderer lost it
 
@@ -70,6 +81,7 @@ class HouseAds : public Ads {
     Trace* trace_;
     bool added_ = false, moved_ = false;
     int x_ = 0, y_ = 0;
+    std::string title_, line_, opens_;
     SDL_Texture* texture_ = nullptr;
 };
 

@@ -7,7 +7,11 @@
 extern "C" {
 
 // --- canvas 2D: one paint is begin, items, end; coordinates are canvas units ---
-void ronda_js_begin(int r, int g, int b);
+// full: the whole canvas is cleared to the colour; otherwise only the regions that clip and
+// unclip bracket are painted, each cleared to the colour first.
+void ronda_js_begin(int r, int g, int b, int full);
+void ronda_js_clip(double x0, double y0, double x1, double y1, int r, int g, int b);
+void ronda_js_unclip();
 void ronda_js_font(int font);  // 0: bold large, 1: regular small
 double ronda_js_measure(const char* text, std::size_t len);
 double ronda_js_ascent();       // of the current font, canvas units
@@ -22,12 +26,20 @@ void ronda_js_end();
 // was resized, the pixel ratio changed, or an image arrived.
 int ronda_js_take_dirty();
 
+// --- numbers: the decimal `text` (NUL-ended) starts with; `used` gets the bytes it took ---
+double ronda_js_read_decimal(const char* text, int* used);
+
 // --- Web Audio ---
 void ronda_js_sound(int id, const char* name, std::size_t name_len, const float* samples,
                     std::size_t count, int rate);
-void ronda_js_play(int id);
+// delay_frames: how many frames after the batch's first played sound this one was asked for.
+void ronda_js_play(int id, int delay_frames);
+// Calls ronda_prepare_sound in a task of its own, and again in another while it returns 1.
+void ronda_js_prepare_later();
 // --- vibration, for the sounds that mark a round's moments ---
 void ronda_js_haptics(const char* sound_name, std::size_t len);
+// --- a flash above the picture at each buzzer (flash.js) ---
+void ronda_js_flash(const char* sound_name, std::size_t len);
 
 // --- services ---
 // -1: nothing stored; -2: the browser's storage cannot be used; -3: the item is damaged.
@@ -43,11 +55,17 @@ int ronda_js_viewport_height();
 void ronda_js_banner_add(const char* unit_id, std::size_t len, int width, int height);
 void ronda_js_banner_move(double x, double y);
 
+// --- what the browser keeps of a run across a reload (keep.js); 8 ints: idioma, n, e1..e6 ---
+int ronda_js_kept(int* out);  // 1 when a recent run was kept, its values in out
+void ronda_js_keep(const int* values);
+void ronda_js_keep_end();  // the player ended the run: nothing is kept for the next start
+
 // --- the page ---
 void ronda_js_listen();  // pointer events start reaching ronda_touch
 // Keep the screen awake while on is 1; idioma: the language of any notice about it.
 void ronda_js_wake_lock(int on, int idioma);
-void ronda_js_closing(int idioma);  // the app ended: the closing screen replaces the canvas
+void ronda_js_closing(int idioma);         // the app ended: the closing screen replaces the canvas
+void ronda_js_share_language(int idioma);  // the pass-it-on banner and view follow the player
 
 // --- the mirror for screen readers and keyboards (access.js) ---
 void ronda_js_access(const char* json, std::size_t len);  // the view changed: access::view_json

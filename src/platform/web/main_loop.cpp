@@ -19,7 +19,7 @@ std::int64_t to_ns(double ms) {
 void MainLoop::start(double now_ms) {
     last_ns_ = to_ns(now_ms);
     if (!run_frames(1)) return;
-    painter_.paint_if_needed(world_.draw_list());
+    painter_.paint_if_needed(world_.draw_list(), world_.canvas_height());
     if (hooks_.after_tick) hooks_.after_tick();
     emscripten_request_animation_frame_loop(&MainLoop::on_animation_frame, this);
 }
@@ -34,7 +34,7 @@ bool MainLoop::tick(double now_ms) {
     const std::int64_t elapsed = now - last_ns_;
     last_ns_ = std::max(last_ns_, now);
     if (!run_frames(clock_.advance(elapsed, kMaxCatchUp))) return false;
-    painter_.paint_if_needed(world_.draw_list());
+    painter_.paint_if_needed(world_.draw_list(), world_.canvas_height());
     if (hooks_.after_tick) hooks_.after_tick();
     return true;
 }
@@ -47,6 +47,7 @@ bool MainLoop::run_frames(int n) {
     bool alive = true;
     for (int k = 0; k < n && alive; ++k) {
         alive = world_.frame();
+        audio_.frame_done();
         if (hooks_.after_frame) hooks_.after_frame();
     }
     audio_.flush();

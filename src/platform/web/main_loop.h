@@ -31,6 +31,8 @@ class MainLoop {
 
     // Runs the first frame and paints it now, then keeps time from the animation frames.
     void start(double now_ms);
+    // Paints the picture on screen whole again (see Painter::paint_whole).
+    void paint_whole() { painter_.paint_whole(); }
 
   private:
     static int on_animation_frame(double now_ms, void* self);

@@ -1,6 +1,7 @@
 #include "platform/web/services.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/synth.h"
 #include "platform/web/js.h"
@@ -35,28 +36,57 @@ void LocalStorage::say(std::string_view text) {
 }
 
 void WebAudio::prepare() {
-    // Web Audio resamples a buffer to the device's rate, so one common rate serves all.
-    constexpr int kRate = kSoundRate;
-    for (Sound s : {Sound::clic, Sound::muestrapalabra, Sound::fallo}) {
-        std::vector<float> samples = synthesize(s, kRate);
-        std::string_view name = sound_name(s);
-        ronda_js_sound(static_cast<int>(s), name.data(), name.size(), samples.data(),
-                       samples.size(), kRate);
+    while (prepare_one()) {
     }
+}
+
+bool WebAudio::prepare_one() {
+    static constexpr Sound kSounds[] = {Sound::clic, Sound::muestrapalabra, Sound::fallo};
+    if (prepared_ >= static_cast<int>(std::size(kSounds))) return false;
+    const Sound s = kSounds[prepared_++];
+    // Web Audio resamples a buffer to the device's rate, so one common rate serves all.
+    std::vector<float> samples = synthesize(s, kSoundRate);
+    std::string_view name = sound_name(s);
+    ronda_js_sound(static_cast<int>(s), name.data(), name.size(), samples.data(), samples.size(),
+                   kSoundRate);
+    return prepared_ < static_cast<int>(std::size(kSounds));
 }
 
 void WebAudio::play(Sound s) {
-    if (std::find(due_.begin(), due_.end(), s) == due_.end()) due_.push_back(s);
+    due_.push_back({s, frames_});
+}
+
+void WebAudio::frame_done() {
+    ++frames_;
 }
 
 void WebAudio::flush() {
-    for (Sound s : due_) {
-        ronda_js_play(static_cast<int>(s));
-        // A phone that vibrates lets the hand feel what the ear may miss.
-        std::string_view name = sound_name(s);
+    if (!due_.empty()) prepare();
+    const int first_spread = std::max(0, frames_ - kSpreadFrames);
+    std::vector<Sound> felt;
+    int delay = -1, delay_frame = -1;  // the frame of the last sound played, and its delay
+    for (size_t k = 0; k < due_.size(); ++k) {
+        const Due& d = due_[k];
+        const bool old = d.frame < first_spread;
+        if (old && std::any_of(due_.begin(), due_.begin() + static_cast<std::ptrdiff_t>(k),
+                               [&](const Due& e) { return e.sound == d.sound; }))
+            continue;
+        if (old) {
+            delay = 0;
+        } else if (d.frame != delay_frame) {
+            ++delay;
+            delay_frame = d.frame;
+        }
+        ronda_js_play(static_cast<int>(d.sound), std::max(delay, 0));
+        if (std::find(felt.begin(), felt.end(), d.sound) != felt.end()) continue;
+        felt.push_back(d.sound);
+        // A phone that vibrates lets the hand feel what the ear may miss; the flash shows it.
+        std::string_view name = sound_name(d.sound);
         ronda_js_haptics(name.data(), name.size());
+        ronda_js_flash(name.data(), name.size());
     }
     due_.clear();
+    frames_ = 0;
 }
 
 void NewTabLinks::open(const std::string& url) {

@@ -25,16 +25,32 @@ class LocalStorage : public Storage {
 
 // The three sounds are synthesised once and handed to the page, which plays them through
 // Web Audio once the first touch has unlocked it. Sounds asked for during the frames of one
-// animation frame start together at its end, each once: after a catch-up, many frames may
-// ask for the same sound.
+// animation frame start at its end, every occasion of each, one frame after another in the
+// order of their frames, so two quick presses sound twice. A long catch-up (a page back from
+// the background) would bring a burst of old occasions: those older than the last half second
+// play once per sound, at once.
 class WebAudio : public Audio {
   public:
+    // The last frames of a batch whose sounds each keep their occasion.
+    static constexpr int kSpreadFrames = 15;
+
+    // Synthesises the sounds, once; a flush that finds them unmade makes them first, so a
+    // sound asked for before the page got round to it still plays by the same rules.
     void prepare();
+    // Synthesises the next sound not made yet; false once all are.
+    bool prepare_one();
     void play(Sound s) override;
+    void frame_done();  // the frame that asked for the sounds since the last call is over
     void flush();
 
   private:
-    std::vector<Sound> due_;
+    struct Due {
+        Sound sound;
+        int frame;  // within the batch, from 0
+    };
+    std::vector<Due> due_;
+    int frames_ = 0;    // frames of this batch so far
+    int prepared_ = 0;  // how many of the sounds are made, in their order
 };
 
 class NewTabLinks : public Links {

@@ -2,7 +2,8 @@
 # compiled app, the art, the icons rendered from the app's icon, and a service worker that
 # lists every file with a version taken from their contents.
 # In: SOURCE_DIR (the checkout), BUILD_JS (the compiled ronda.js, ronda.wasm beside it),
-#     SITE (the folder to fill), RSVG (rsvg-convert), OPTIPNG (optipng, or empty).
+#     SITE (the folder to fill), RSVG (rsvg-convert), OPTIPNG (optipng, or empty),
+#     QR_JS (the pass-it-on view's QR code maker, loaded by the page when the view opens).
 cmake_minimum_required(VERSION 3.22)
 set(shell ${SOURCE_DIR}/src/platform/web/shell)
 get_filename_component(build_dir ${BUILD_JS} DIRECTORY)
@@ -11,7 +12,18 @@ get_filename_component(build_dir ${BUILD_JS} DIRECTORY)
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/assets ${SITE}/icons)
 file(COPY ${shell}/manifest.webmanifest ${shell}/register-sw.js ${BUILD_JS}
-     ${build_dir}/ronda.wasm DESTINATION ${SITE})
+     ${build_dir}/ronda.wasm ${QR_JS} DESTINATION ${SITE})
+# Names inside functions shortened and dead code dropped; the global names the page and the
+# wasm meet by stay as they are.
+if(TERSER)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+                          ${TERSER} ${SITE}/ronda.js --compress --mangle -o ${SITE}/ronda.js
+                  RESULT_VARIABLE minified)
+  if(NOT minified EQUAL 0)
+    message(WARNING "terser could not minify ronda.js; it ships as emcc wrote it")
+    file(COPY ${BUILD_JS} DESTINATION ${SITE})
+  endif()
+endif()
 
 # The page's policy allows its one inline style by hash: sha256, base64, of the exact text.
 function(hex_to_base64 hex out)
@@ -90,10 +102,11 @@ foreach(size 192 512)
   endif()
 endforeach()
 
-# The cache list: the start URL (the page itself), then every other file; the version
-# changes with any byte of them.
-set(files manifest.webmanifest register-sw.js ronda.js ronda.wasm icons/icon.svg icons/icon-192.png
-          icons/icon-512.png)
+# The cache list: the start URL (the page itself), then every other file the app itself
+# uses; the version changes with any byte of them, or of the install icons. Those stay out of
+# the list: only a browser installing the app fetches them, when it does, so a first visit does
+# not spend on them what it needs for the app.
+set(files manifest.webmanifest register-sw.js ronda.js ronda.wasm qr.js icons/icon.svg)
 foreach(f ${art})
   list(APPEND files assets/${f})
 endforeach()
@@ -104,6 +117,10 @@ foreach(f ${files})
   file(SHA256 ${SITE}/${f} d)
   string(APPEND digests "${f} ${d}\n")
   string(APPEND quoted ", '${f}'")
+endforeach()
+foreach(f icons/icon-192.png icons/icon-512.png)
+  file(SHA256 ${SITE}/${f} d)
+  string(APPEND digests "${f} ${d}\n")
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING ${version} 0 16 VERSION)

@@ -2,15 +2,18 @@
 # the libraries in js/ (one per concern), put together with its page, art, icons and service worker in
 # ${CMAKE_BINARY_DIR}/site, ready to serve as plain files.
 
-# Small output first: the site is what a phone downloads on its first visit.
+# Small output first: the site is what a phone downloads on its first visit. Optimised for
+# size across the whole program at link time (which drops what no path reaches); no RTTI, as
+# nothing asks a type its name, so no type names ship.
+set(RONDA_WEB_SMALL -Oz -flto -fno-rtti)
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   foreach(t ronda_platform ronda_content ronda_settings ronda_game)
-    target_compile_options(${t} PRIVATE -Os)
+    target_compile_options(${t} PRIVATE ${RONDA_WEB_SMALL})
   endforeach()
 endif()
 
 # One JS library per concern of the page; core.js holds what they share.
-set(RONDA_WEB_LIBRARIES core draw input sound haptics storage wake page access)
+set(RONDA_WEB_LIBRARIES core draw input sound haptics flash storage keep wake page access share number)
 set(RONDA_WEB_LIBRARY_FILES)
 set(RONDA_WEB_LIBRARY_FLAGS)
 foreach(lib ${RONDA_WEB_LIBRARIES})
@@ -27,16 +30,20 @@ target_link_libraries(ronda-web PRIVATE ronda_game)
 set_target_properties(ronda-web PROPERTIES OUTPUT_NAME ronda SUFFIX ".js"
                                            LINK_DEPENDS "${RONDA_WEB_LIBRARY_FILES}")
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-  target_compile_options(ronda-web PRIVATE -Os)
-  target_link_options(ronda-web PRIVATE -Os)
+  target_compile_options(ronda-web PRIVATE ${RONDA_WEB_SMALL})
+  target_link_options(ronda-web PRIVATE -Oz -flto)
 endif()
 target_link_options(ronda-web PRIVATE
   ${RONDA_WEB_LIBRARY_FLAGS}
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sMALLOC=emmalloc
+  -sINCOMING_MODULE_JS_API=[]
+  -sTEXTDECODER=2
+  -sDYNAMIC_EXECUTION=0
+  -sSUPPORT_ERRNO=0
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_ronda_touch,_ronda_state,_ronda_objects,_ronda_display_changed,_ronda_access_press)
+  -sEXPORTED_FUNCTIONS=_main,_ronda_touch,_ronda_state,_ronda_objects,_ronda_display_changed,_ronda_access_press,_ronda_paint_whole,_ronda_prepare_sound)
 
 find_program(RONDA_RSVG rsvg-convert)
 if(NOT RONDA_RSVG)
@@ -51,13 +58,37 @@ if(NOT RONDA_OPTIPNG)
   set(RONDA_OPTIPNG "")
 endif()
 
+# The pass-it-on view's QR code maker: a file of its own, fetched by the page only when the
+# view first opens (and kept by the worker for offline use).
+find_program(RONDA_NPM npm)
+if(NOT RONDA_NPM)
+  message(FATAL_ERROR "npm not found: scripts/install-deps.sh web installs it")
+endif()
+# Minifies the page's script (the Emscripten glue and the libraries above) and the QR code
+# maker: Closure is not in Debian's Emscripten, Debian's terser is.
+find_program(RONDA_TERSER terser)
+if(NOT RONDA_TERSER)
+  message(WARNING "terser not found: ronda.js and the QR code maker ship unminified")
+  set(RONDA_TERSER "")
+endif()
+set(RONDA_VENDOR ${CMAKE_SOURCE_DIR}/src/platform/web/vendor)
+set(RONDA_QR_JS ${CMAKE_BINARY_DIR}/vendor/qr.js)
+add_custom_command(OUTPUT ${RONDA_QR_JS}
+  COMMAND ${CMAKE_COMMAND} -DVENDOR=${RONDA_VENDOR} -DWORK=${CMAKE_BINARY_DIR}/vendor
+          -DOUT=${RONDA_QR_JS} -DNPM=${RONDA_NPM} -DTERSER=${RONDA_TERSER}
+          -P ${RONDA_VENDOR}/qr.cmake
+  DEPENDS ${RONDA_VENDOR}/package.json ${RONDA_VENDOR}/package-lock.json ${RONDA_VENDOR}/qr.cmake
+  COMMENT "Fetching and minifying the QR code maker")
+
 set(RONDA_SITE ${CMAKE_BINARY_DIR}/site)
 file(GLOB RONDA_WEB_INPUTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/*.svg ${CMAKE_SOURCE_DIR}/src/platform/web/shell/*)
 add_custom_command(OUTPUT ${RONDA_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DBUILD_JS=$<TARGET_FILE:ronda-web>
           -DSITE=${RONDA_SITE} -DRSVG=${RONDA_RSVG} -DOPTIPNG=${RONDA_OPTIPNG}
+          -DQR_JS=${RONDA_QR_JS}
+          -DTERSER=${RONDA_TERSER}
           -P ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
-  DEPENDS ronda-web ${RONDA_WEB_INPUTS} ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
+  DEPENDS ronda-web ${RONDA_WEB_INPUTS} ${RONDA_QR_JS} ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
   COMMENT "Putting the site together in ${RONDA_SITE}")
 add_custom_target(ronda-site ALL DEPENDS ${RONDA_SITE}/sw.js)

@@ -49,7 +49,15 @@ var LibraryRondaAccess = {
       ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
         A.layer.addEventListener(type, A.forward);
       });
+      // The canvas captures the pointer it was handed, so the lift may never pass the layer.
+      window.addEventListener('pointerup', function() {
+        if (A.pointer && A.pointer.up === undefined) A.pointer.up = performance.now();
+      }, true);
       A.layer.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      // The lift goes where the canvas's capture sends it, past the layer: seen wherever it goes.
+      ['pointerup', 'pointercancel'].forEach(function(type) {
+        document.addEventListener(type, A.lifted, true);
+      });
       if (window.ResizeObserver) new ResizeObserver(A.place).observe(Ronda.canvas);
     },
 
@@ -76,6 +84,11 @@ var LibraryRondaAccess = {
         A.pointer.up = performance.now();
       }
       if (window.PointerEvent) Ronda.canvas.dispatchEvent(new PointerEvent(e.type, e));
+    },
+
+    lifted: function() {
+      var p = RondaAccess.pointer;
+      if (p && p.up === undefined) p.up = performance.now();
     },
 
     render: function(view) {
@@ -199,12 +212,14 @@ var LibraryRondaAccess = {
     },
 
     // A screen reader's activation. The click that follows a finger or a mouse on a button
-    // is not one: the canvas has had that touch already. It may land on another button, right
-    // after the lift: when the touch changed the screen before it lifted, the new screen's
-    // control under the finger gets the click.
+    // is not one: the canvas has had that touch already. It may land on another button after
+    // the lift: when the touch changed the screen before it lifted, the new screen's control
+    // under the finger gets the click, right after the lift, or later from a busy browser. A
+    // click says it came from a pointer (pointerType); a key's or a screen reader's has none.
     click: function(e) {
       var A = RondaAccess, b = e.currentTarget, p = A.pointer, now = performance.now();
-      if (p && (p.button === b ? now - p.t < 2000 : p.up !== undefined && now - p.up < 100)) {
+      var after = e.pointerType ? 1000 : 100;
+      if (p && (p.button === b ? now - p.t < 2000 : p.up !== undefined && now - p.up < after)) {
         A.pointer = null;
         return;
       }

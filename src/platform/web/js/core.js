@@ -11,6 +11,7 @@ var LibraryRondaCore = {
     canvasW: 360,
     canvasH: 640,
     dirty: true,
+    touched: -Infinity,  // performance.now() of the latest touch
     ended: false,
     // Every concern adds its own console hooks here (window.ronda is built from it).
     hooks: {},
@@ -73,7 +74,9 @@ var LibraryRondaCore = {
     setup: function() {
       if (Ronda.ctx) return;
       Ronda.canvas = document.getElementById('ronda-canvas');
-      Ronda.ctx = Ronda.canvas.getContext('2d', {alpha: false});
+      // desynchronized: a changed canvas goes to the screen on its own, not through a
+      // commit of the whole page; without a GPU that commit costs more than the paint.
+      Ronda.ctx = Ronda.canvas.getContext('2d', {alpha: false, desynchronized: true});
       Ronda.fit();
       Ronda.seen = [window.innerWidth, window.innerHeight];
       window.addEventListener('resize', Ronda.checkSize);

@@ -8,6 +8,7 @@ var LibraryRondaInput = {
     var down = function(id, e) {
       if (Ronda.ended || pointer !== null) return false;
       pointer = id;
+      Ronda.touched = performance.now();
       RondaSound.unlock();
       var p = Ronda.toCanvas(e);
       _ronda_touch(0, p[0], p[1]);

@@ -1,4 +1,10 @@
 // Web Audio: the synthesised sounds, played from buffers made once the audio is unlocked.
+// Every sound goes through one gain that the page sets itself from what it schedules, so
+// overlapping sounds (a stop press's buzzer under the hide's) never sum past full scale: when
+// a sound is to start over others, the gain comes down, in the few milliseconds before it
+// starts, to what keeps the sum of their peaks under the ceiling, and stays there until the
+// last of them has ended; then it comes back up while nothing sounds. A lone sound passes as it
+// is, and the gain never follows the waveform, so nothing pumps or distorts.
 var LibraryRondaSound = {
   $RondaSound__deps: ['$Ronda'],
   $RondaSound__postset: 'RondaSound.init();',
@@ -11,12 +17,123 @@ var LibraryRondaSound = {
     // Three frames at 30 a second: a sound any later than that would follow a picture that
     // has moved on, so it is dropped instead.
     lateMs: 100,
+    ceiling: 0.98,  // the loudest a sum may get, a little under full scale
+    attack: 0.008,  // seconds: how early a sound is scheduled, and the gain's way down
+    release: 0.05,  // seconds: the gain's way back up, once all is quiet
+    framePeriod: 1 / 30,
+    out: null,  // the live context's graph
 
     init: function() {
       Ronda.hooks.played = function() { return RondaSound.played.slice(); };
       Ronda.hooks.audio = function() {
         return RondaSound.audio ? RondaSound.audio.state : 'locked';
       };
+      Ronda.hooks.mix = RondaSound.render;
+      RondaSound.playback();
+    },
+
+    // Safari lets Web Audio follow the ring switch unless the page says its sound is of the
+    // playback kind, as a video's is: then a phone on silent still sounds the round's end.
+    playback: function() {
+      var session = navigator.audioSession;
+      if (!session || session.type === 'playback') return;
+      try {
+        session.type = 'playback';
+      } catch (e) {
+        // An older Safari's read-only session: the switch decides.
+      }
+    },
+
+    // The graph on a context: every source into one gain, the gain into the output. points:
+    // the gain's schedule as [time, value] pairs, linear between them, held after the last.
+    graph: function(ctx) {
+      var gain = ctx.createGain();
+      gain.connect(ctx.destination);
+      return {ctx: ctx, gain: gain, voices: [], points: [[0, 1]], hold: 1, clusterEnd: 0};
+    },
+
+    gainAt: function(out, t) {
+      var p = out.points, k = 0;
+      if (t <= p[0][0]) return p[0][1];
+      while (k + 1 < p.length && p[k + 1][0] <= t) k++;
+      if (k + 1 >= p.length) return p[k][1];
+      var a = p[k], b = p[k + 1];
+      return a[1] + (b[1] - a[1]) * (t - a[0]) / (b[0] - a[0]);
+    },
+
+    // Starts the buffer at `when` (context time, at least the attack from now) and sets the
+    // gain for what then sounds together.
+    schedule: function(out, buffer, peak, when) {
+      var ctx = out.ctx, now = ctx.currentTime, r = RondaSound;
+      var start = Math.max(when, now + r.attack), end = start + buffer.length / buffer.sampleRate;
+      out.voices = out.voices.filter(function(v) { return v.end > now; });
+      out.voices.push({start: start, end: end, peak: peak});
+      var sum = 0;
+      out.voices.forEach(function(v) {
+        if (v.start < end && v.end > start) sum += v.peak;
+      });
+      var g0 = r.gainAt(out, now);
+      var fresh = start >= out.clusterEnd;  // nothing else is left sounding by then
+      var hold = Math.min(fresh ? 1 : out.hold, sum > r.ceiling ? r.ceiling / sum : 1);
+      out.hold = hold;
+      out.clusterEnd = Math.max(fresh ? 0 : out.clusterEnd, end);
+      // The schedule so far holds until this sound's own way down begins.
+      var p = [[now, g0]];
+      var at = Math.max(now, start - r.attack);
+      out.points.forEach(function(q) {
+        if (q[0] > now && q[0] < at) p.push(q);
+      });
+      if (at > now) p.push([at, r.gainAt(out, at)]);
+      p.push([start, hold]);
+      p.push([out.clusterEnd, hold]);
+      p.push([out.clusterEnd + r.release, 1]);
+      out.points = p;
+      var param = out.gain.gain;
+      param.cancelScheduledValues(now);
+      param.setValueAtTime(g0, now);
+      for (var k = 1; k < p.length; k++) param.linearRampToValueAtTime(p[k][1], p[k][0]);
+      var src = ctx.createBufferSource();
+      src.buffer = buffer;
+      src.connect(out.gain);
+      src.start(start);
+    },
+
+    // For tests and reports: renders sounds (e.g. [{sound: 'fallo', at: 0}, {sound: 'fallo',
+    // at: 0.3}], times in seconds) through this graph offline; resolves with the samples'
+    // peak, how many reach full scale, and the samples themselves. raw: without the gain.
+    render: function(plan, seconds, raw) {
+      var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+      var rate = 48000, ctx = new Offline(1, Math.ceil(rate * (seconds || 2)), rate);
+      var out = RondaSound.graph(ctx);
+      plan.forEach(function(p) {
+        var s = RondaSound.sounds.find(function(s) { return s && s.name === p.sound; });
+        var at = p.at + RondaSound.attack;  // as the live page schedules it, raw or not
+        var buf = ctx.createBuffer(1, s.samples.length, s.rate);
+        buf.getChannelData(0).set(s.samples);
+        if (raw) {
+          var src = ctx.createBufferSource();
+          src.buffer = buf;
+          src.connect(ctx.destination);
+          src.start(at);
+        } else {
+          RondaSound.schedule(out, buf, RondaSound.peakOf(s.samples), at);
+        }
+      });
+      return ctx.startRendering().then(function(b) {
+        var d = b.getChannelData(0), peak = 0, full = 0;
+        for (var i = 0; i < d.length; i++) {
+          var a = Math.abs(d[i]);
+          if (a > peak) peak = a;
+          if (a >= 1) full++;
+        }
+        return {peak: peak, clipped: full, samples: Array.from(d)};
+      });
+    },
+
+    peakOf: function(samples) {
+      var m = 0;
+      for (var i = 0; i < samples.length; i++) m = Math.max(m, Math.abs(samples[i]));
+      return m;
     },
 
     // Browsers start audio only from a user's gesture, so the first touch creates the
@@ -30,10 +147,18 @@ var LibraryRondaSound = {
         } catch (e) {
           return;
         }
+        RondaSound.playback();
+        try {
+          RondaSound.out = RondaSound.graph(RondaSound.audio);
+        } catch (e) {
+          // A context that cannot make a gain: each sound goes straight to the output.
+          RondaSound.out = null;
+        }
         RondaSound.sounds.forEach(function(s) {
           var buf = RondaSound.audio.createBuffer(1, s.samples.length, s.rate);
           buf.getChannelData(0).set(s.samples);
           s.buffer = buf;
+          s.peak = RondaSound.peakOf(s.samples);
         });
         var ctx = RondaSound.audio;
         if (ctx.addEventListener) ctx.addEventListener('statechange', RondaSound.flush);
@@ -46,12 +171,18 @@ var LibraryRondaSound = {
       }
     },
 
-    start: function(s) {
-      var ctx = RondaSound.audio;
-      var src = ctx.createBufferSource();
-      src.buffer = s.buffer;
-      src.connect(ctx.destination);
-      src.start(0);
+    // delay: frames after the first sound of its batch.
+    start: function(s, delay) {
+      var out = RondaSound.out;
+      if (!out) {
+        var src = RondaSound.audio.createBufferSource();
+        src.buffer = s.buffer;
+        src.connect(RondaSound.audio.destination);
+        src.start(0);
+        return;
+      }
+      RondaSound.schedule(out, s.buffer, s.peak,
+                          out.ctx.currentTime + RondaSound.attack + (delay || 0) * RondaSound.framePeriod);
     },
 
     // Plays the waiting sounds once the context runs, those still on time; the rest, and
@@ -68,7 +199,7 @@ var LibraryRondaSound = {
         if (!running) return true;
         w.entry.outcome = 'late';
         w.entry.late = Math.round(late);
-        RondaSound.start(w.sound);
+        RondaSound.start(w.sound, 0);
         return false;
       });
     },
@@ -91,13 +222,26 @@ var LibraryRondaSound = {
       rate: rate,
       buffer: null,
     };
+    // Made after a touch already unlocked the audio: its buffer now, as unlock() makes them.
+    var ctx = RondaSound.audio, s = RondaSound.sounds[id];
+    if (!ctx) return;
+    s.buffer = ctx.createBuffer(1, s.samples.length, s.rate);
+    s.buffer.getChannelData(0).set(s.samples);
+    s.peak = RondaSound.peakOf(s.samples);
+  },
+
+  ronda_js_prepare_later: function() {
+    setTimeout(function next() {
+      if (_ronda_prepare_sound()) setTimeout(next, 0);
+    }, 0);
   },
 
   ronda_js_play__deps: ['$RondaSound'],
-  ronda_js_play: function(id) {
+  ronda_js_play: function(id, delay) {
     var s = RondaSound.sounds[id], ctx = RondaSound.audio;
     if (!s) return;
-    var entry = {sound: s.name, t: performance.now(), audio: ctx ? ctx.state : 'locked'};
+    var entry = {sound: s.name, t: performance.now(), audio: ctx ? ctx.state : 'locked',
+                 delay: delay};
     RondaSound.played.push(entry);
     if (RondaSound.played.length > 200) RondaSound.played.shift();
     if (!ctx || !s.buffer) {  // no touch yet: nothing may sound before one
@@ -106,7 +250,7 @@ var LibraryRondaSound = {
     }
     if (ctx.state === 'running') {
       entry.outcome = 'played';
-      RondaSound.start(s);
+      RondaSound.start(s, delay);
       return;
     }
     // A context started on a suspended state would play it whenever it starts, which in

@@ -24,6 +24,21 @@ var LibraryRondaStorage = {
       for (var k = 0; k < bin.length; k++) out[k] = bin.charCodeAt(k);
       return out;
     },
+    // Moves item `key` (holding `v`) to the first free key of "KEY.damaged", "KEY.damaged-2"...
+    // and gives that key; null when the browser refuses.
+    setAside: function(key, v) {
+      try {
+        for (var n = 1; n <= 100; n++) {
+          var to = key + '.damaged' + (n > 1 ? '-' + n : '');
+          if (window.localStorage.getItem(to) !== null) continue;
+          window.localStorage.setItem(to, v);
+          window.localStorage.removeItem(key);
+          return to;
+        }
+      } catch (e) {
+      }
+      return null;
+    },
     encode: function(ptr, size) {
       var bin = '';
       for (var i = 0; i < size; i += 8192)
@@ -47,7 +62,15 @@ var LibraryRondaStorage = {
     try {
       RondaStorage.pending = RondaStorage.decode(v);
     } catch (e) {
-      return -3;
+      // Damaged beyond reading, it would block saving for good: it is kept aside under a
+      // key of its own, said, and the store starts afresh. Where even that is refused, it
+      // stays, unread and never replaced.
+      var key = RondaStorage.item(name, len), aside = RondaStorage.setAside(key, v);
+      if (aside === null) return -3;
+      console.error('Ronda: what the browser held for ' + UTF8ToString(name, len) +
+                    ' was damaged; it is kept aside as "' + aside +
+                    '", and the round time is stored afresh');
+      return -1;
     }
     return RondaStorage.pending.length;
   },

@@ -1,8 +1,8 @@
-// Keeps the screen on while a round's countdown runs. Where the page is a secure context the
-// screen wake lock does it. Elsewhere (a phone on plain http over the LAN has no wake lock)
-// a muted inline video plays meanwhile, since browsers keep the screen on for a playing
-// video; its picture is a stream of a tiny canvas, so there is no media file to fetch. Where
-// neither works, the page says so once, in a small notice off the play area.
+// Keeps the screen on while a play screen is up, between rounds too. Where the page is a
+// secure context the screen wake lock does it. Elsewhere (a phone on plain http over the LAN
+// has no wake lock) a muted inline video plays meanwhile, since browsers keep the screen on
+// for a playing video; its picture is a stream of a tiny canvas, so there is no media file
+// to fetch. Where neither works, the page says so once, in a small notice off the play area.
 var LibraryRondaWake = {
   $RondaWake__deps: ['$Ronda'],
   $RondaWake__postset: 'RondaWake.init();',
@@ -134,7 +134,7 @@ var LibraryRondaWake = {
           var name = err && err.name;
           if (!w.wanted || name === 'AbortError') return;  // stopped before it started
           if (name === 'NotAllowedError') {
-            // Not started by a touch: the next touch of the round starts it.
+            // Not started by a touch: the next touch starts it.
             w.mediaState = 'waiting for a touch';
           } else {
             w.mediaState = 'unavailable';
@@ -153,7 +153,7 @@ var LibraryRondaWake = {
       if (w.media && w.mediaState !== 'unavailable') w.mediaState = 'paused';
     },
 
-    // Makes the fallback do what the round wants now.
+    // Makes the fallback do what the play screen wants now.
     follow: function() {
       var w = RondaWake;
       if (w.native()) return;
@@ -161,8 +161,8 @@ var LibraryRondaWake = {
       else if (w.media) w.stop();
     },
 
-    // From inside the user's touch: start the video if the round wants it, or once, briefly,
-    // so that a browser that insists on a touch lets it play later from the round's start.
+    // From inside the user's touch: start the video if the screen wants it, or once, briefly,
+    // so that a browser that insists on a touch lets it play later on a play screen.
     touch: function() {
       var w = RondaWake;
       if (Ronda.ended || w.native()) return;
