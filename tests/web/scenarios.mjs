@@ -407,15 +407,23 @@ export function scenarios(launch, expect) {
     const ticks = counts.filter((c) => c.mostrar === 1 && c.tiempo < 15);
     assert.deepEqual(ticks.map((c) => c.tiempo), [14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0]);
     // On the animation frames' own time line, which the app counts on, each count is due
-    // within a frame of its second; the sounds' times add when the frames were delivered.
-    const drift = ticks.map((c) => c.ts - reveal.ts - (15 - c.tiempo) * 1000);
+    // within a frame of its second after the first; the sounds' times add when the frames were
+    // delivered. The first count is the reference, not the frame that showed the entry: a busy
+    // browser may deliver that frame late, while the app's clock (and so every count after it)
+    // keeps to the frame it was due in; how late it came is a figure of its own.
+    const first = ticks[0];
+    const drift = ticks.map((c) => c.ts - first.ts - (14 - c.tiempo) * 1000);
     const worst = Math.max(...drift.map(Math.abs));
     console.log(`figure: ${engine.name}: 15 s round, reveal to hide ${shown.toFixed(1)} ms ` +
                 `(16000 expected: ${(shown - 16000).toFixed(1)} ms off); on the frames' clock ` +
-                `each second's count within ${worst.toFixed(1)} ms of its time, 0 at ` +
+                `each second's count within ${worst.toFixed(1)} ms of its time, the first ` +
+                `${(first.ts - reveal.ts).toFixed(1)} ms after the entry showed, 0 at ` +
                 `${(ticks[14].ts - reveal.ts).toFixed(1)} ms`);
     assert.ok(Math.abs(shown - 16000) < 100, `reveal to hide ${shown} ms`);
     assert.ok(worst < 50, `counts off their times by ${drift.map((d) => d.toFixed(0))} ms`);
+    // The entry showed no later than a frame or two before its first count was due.
+    assert.ok(Math.abs(first.ts - reveal.ts - 1000) < 150,
+              `first count ${(first.ts - reveal.ts).toFixed(0)} ms after the entry showed`);
     await app.noErrors();
     await app.close();
   });
