@@ -5,7 +5,7 @@
 // and the arrow's frames repaint a small part of the canvas.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startSite, openApp, until } from './site.mjs';
+import { startSite, openApp, until, tap } from './site.mjs';
 
 let site;
 before(async () => { site = await startSite(); });
@@ -16,17 +16,6 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, has
 const desk = { viewport: { width: 1100, height: 800 }, deviceScaleFactor: 1, hasTouch: true,
                locale: 'es-ES' };
 
-async function tap(page, kind) {
-  const p = await page.evaluate((kind) => {
-    const o = JSON.parse(ronda.objects()).find((o) => o.kind === kind);
-    if (!o) return null;
-    const r = document.getElementById('ronda-canvas').getBoundingClientRect();
-    const [w, h] = ronda.canvas();
-    return { x: r.left + (o.x + o.w / 2) * r.width / w, y: r.top + (o.y + o.h / 2) * r.height / h };
-  }, kind);
-  assert.ok(p, `${kind} on the screen`);
-  await page.touchscreen.tap(p.x, p.y);
-}
 
 // The check after each of `frames` animation frames; every one that could be made (none is
 // while a full paint is due) must find no pixel apart.

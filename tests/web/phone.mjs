@@ -9,7 +9,9 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
-import { build, site, outDir, findChromium, until } from './site.mjs';
+import { build, site, outDir, findChromium, until, centre, tap } from './site.mjs';
+
+export { centre, tap };
 
 export const phone = {
   viewport: { width: 390, height: 844 },
@@ -110,23 +112,6 @@ export async function openOnLan(init) {
   assert.equal(await page.evaluate(() => window.isSecureContext), false, 'not a secure context');
   assert.equal(await page.evaluate(() => 'wakeLock' in navigator), false);
   return { ctx, page };
-}
-
-// The page point at the centre of the named control.
-export async function centre(page, kind) {
-  return page.evaluate((kind) => {
-    const o = JSON.parse(ronda.objects()).find((o) => o.kind === kind);
-    if (!o) return null;
-    const r = document.getElementById('ronda-canvas').getBoundingClientRect();
-    const [w, h] = ronda.canvas();
-    return { x: r.left + (o.x + o.w / 2) * r.width / w, y: r.top + (o.y + o.h / 2) * r.height / h };
-  }, kind);
-}
-
-export async function tap(page, kind) {
-  const p = await centre(page, kind);
-  assert.ok(p, `${kind} on the screen`);
-  await page.touchscreen.tap(p.x, p.y);
 }
 
 // A mouse press held for `ms`: the desktop browser's way of touching.

@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { build, startSite, openApp, state, until } from './site.mjs';
+import { build, startSite, openApp, state, until, centre } from './site.mjs';
 
 const shots = path.join(build, 'screenshots');
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true,
@@ -18,15 +18,6 @@ before(async () => {
 });
 after(async () => { if (site) await site.close(); });
 
-async function centre(page, kind) {
-  return page.evaluate((kind) => {
-    const o = JSON.parse(ronda.objects()).find((o) => o.kind === kind);
-    if (!o) return null;
-    const r = document.getElementById('ronda-canvas').getBoundingClientRect();
-    const [w, h] = ronda.canvas();
-    return { x: r.left + (o.x + o.w / 2) * r.width / w, y: r.top + (o.y + o.h / 2) * r.height / h };
-  }, kind);
-}
 
 async function tap(page, kind) {
   let p = await centre(page, kind);

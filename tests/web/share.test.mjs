@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import AxeBuilder from '@axe-core/playwright';
-import { build, startSite, state, until } from './site.mjs';
+import { build, startSite, state, until, tap } from './site.mjs';
 
 let site;
 before(async () => { site = await startSite(); });
@@ -32,18 +32,6 @@ async function open(ctx, where = '/') {
   return page;
 }
 
-async function tap(page, kind) {
-  const p = await page.evaluate((kind) => {
-    const o = JSON.parse(ronda.objects()).find((o) => o.kind === kind);
-    if (!o) return null;
-    const r = document.getElementById('ronda-canvas').getBoundingClientRect();
-    const [w, h] = ronda.canvas();
-    return { x: r.left + (o.x + o.w / 2) * r.width / w, y: r.top + (o.y + o.h / 2) * r.height / h };
-  }, kind);
-  assert.ok(p, `${kind} on the screen`);
-  await page.touchscreen.tap(p.x, p.y);
-  return p;
-}
 
 async function toGame(page, lang) {
   await tap(page, lang);

@@ -80,3 +80,22 @@ export async function until(page, what, pred, timeout = 3000) {
     await page.waitForTimeout(20);
   }
 }
+
+// The page point at the centre of the named control, or null while it is not on the screen.
+export async function centre(page, kind) {
+  return page.evaluate((kind) => {
+    const o = JSON.parse(ronda.objects()).find((o) => o.kind === kind);
+    if (!o) return null;
+    const r = document.getElementById('ronda-canvas').getBoundingClientRect();
+    const [w, h] = ronda.canvas();
+    return { x: r.left + (o.x + o.w / 2) * r.width / w, y: r.top + (o.y + o.h / 2) * r.height / h };
+  }, kind);
+}
+
+// A finger's tap on the named control; the point it tapped.
+export async function tap(page, kind) {
+  const p = await centre(page, kind);
+  assert.ok(p, `${kind} on the screen`);
+  await page.touchscreen.tap(p.x, p.y);
+  return p;
+}

@@ -2,7 +2,7 @@
 // and the start page by its file name works offline too.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startSite, openApp, state, until } from './site.mjs';
+import { startSite, openApp, state, until, tap } from './site.mjs';
 
 let site;
 before(async () => { site = await startSite(); });
@@ -14,17 +14,6 @@ const texts = (s) => s.draw.filter((d) => 'text' in d).map((d) => d.text);
 const started = (page) => page.waitForFunction(
   () => window.ronda && performance.getEntriesByName('ronda-first-frame').length);
 
-async function tap(page, kind) {
-  const p = await page.evaluate((kind) => {
-    const o = JSON.parse(ronda.objects()).find((o) => o.kind === kind);
-    if (!o) return null;
-    const r = document.getElementById('ronda-canvas').getBoundingClientRect();
-    const [w, h] = ronda.canvas();
-    return { x: r.left + (o.x + o.w / 2) * r.width / w, y: r.top + (o.y + o.h / 2) * r.height / h };
-  }, kind);
-  assert.ok(p, `${kind} on the screen`);
-  await page.touchscreen.tap(p.x, p.y);
-}
 
 async function listen(ctx) {
   const page = await openApp(ctx, site.origin);
