@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/maths.h"
+
 namespace ronda {
 namespace {
 
@@ -41,8 +43,8 @@ std::vector<float> render(double length, int rate, double fade_in, double fade_o
 // enough to be heard over talk and still well below the buzzer.
 std::vector<float> clic(int rate) {
     return render(0.045, rate, 0.001, 0.008, [](double t) {
-        return 0.48 * std::exp(-t / 0.006) * std::sin(kTwoPi * 2200 * t) +
-               0.29 * std::exp(-t / 0.010) * std::sin(kTwoPi * 900 * t);
+        return 0.48 * maths::exp(-t / 0.006) * maths::sin(kTwoPi * 2200 * t) +
+               0.29 * maths::exp(-t / 0.010) * maths::sin(kTwoPi * 900 * t);
     });
 }
 
@@ -58,9 +60,9 @@ std::vector<float> reveal(int rate) {
             if (u < 0) continue;
             double f = kNotes[k];
             double attack = std::min(1.0, u / 0.004);  // each onset ramps in, no pop
-            s += attack * std::exp(-u / kRing) *
-                 (std::sin(kTwoPi * f * u) + 0.3 * std::sin(kTwoPi * 2 * f * u) +
-                  0.12 * std::sin(kTwoPi * 3 * f * u));
+            s += attack * maths::exp(-u / kRing) *
+                 (maths::sin(kTwoPi * f * u) + 0.3 * maths::sin(kTwoPi * 2 * f * u) +
+                  0.12 * maths::sin(kTwoPi * 3 * f * u));
         }
         return 0.45 * s;
     });
@@ -76,10 +78,10 @@ class BuzzTable {
         // its first frame.
         std::vector<std::pair<int, double>> weights;
         for (int h = 1; h * f < top; ++h)
-            if (h * f >= bottom) weights.emplace_back(h, std::pow(h, kTilt));
+            if (h * f >= bottom) weights.emplace_back(h, maths::pow(h, kTilt));
         for (int i = 0; i <= kSize; ++i) {
             double s = 0;
-            for (auto [h, w] : weights) s += std::sin(kTwoPi * h * i / kSize) / w;
+            for (auto [h, w] : weights) s += maths::sin(kTwoPi * h * i / kSize) / w;
             table_[static_cast<size_t>(i)] = s;
         }
     }
@@ -113,7 +115,7 @@ std::vector<float> buzzer(int rate) {
     // its peak level; what it adds outside the band is small (the sound tests measure it).
     const double drive = 1.2;
     std::vector<float> out = render(kLength, rate, 0.006, 0.08, [&](double t) {
-        return std::tanh(drive * (low.at(t) + high.at(t)));
+        return maths::tanh(drive * (low.at(t) + high.at(t)));
     });
     // Scaled so the loudest sample sits just under full scale, whatever the rate.
     float most = 0;
