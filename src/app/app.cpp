@@ -42,9 +42,13 @@ std::string_view font_name(Font f) {
 }
 
 std::string color_json(Color c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "\"#%02x%02x%02x\"", c.r, c.g, c.b);
-    return buf;
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "\"#";
+    for (int v : {c.r, c.g, c.b}) {
+        out += hex[(v >> 4) & 15];
+        out += hex[v & 15];
+    }
+    return out + "\"";
 }
 
 }  // namespace

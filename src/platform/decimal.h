@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace ronda {
 
@@ -15,5 +16,12 @@ double read_decimal(const char* text, std::size_t* used = nullptr);
 
 // Whether `text` (a decimal the app wrote) reads back as exactly `v` as a float.
 bool reads_as(const char* text, float v);
+
+// A finite `v` as printf writes it, correctly rounded with ties to even: "%.*f", with
+// `fraction` digits after the point, and "%.*g", with `digits` significant ones. Native builds
+// use the C library's printf; the browser's works from the double's exact value in the engine,
+// which spares the page the C library's printf.
+std::string write_fixed(double v, int fraction);
+std::string write_general(double v, int digits);
 
 }  // namespace ronda

@@ -1,7 +1,6 @@
 #include "platform/trace.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/decimal.h"
@@ -41,9 +40,9 @@ std::string json_string(std::string_view s) {
                 break;
             default:
                 if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
+                    out += "\\u00";
+                    out += "0123456789abcdef"[c >> 4];
+                    out += "0123456789abcdef"[c & 15];
                 } else {
                     out += static_cast<char>(c);
                 }
@@ -59,17 +58,15 @@ template <class T>
 std::string shortest(T v, int max_digits, bool (*reads_back)(const char*, T)) {
     if (!std::isfinite(v)) return "null";
     if (v == 0) return "0";  // no "-0"
-    char buf[400];           // room for any double in %g, as the compiler checks
     if (v == std::floor(v) && std::fabs(v) < static_cast<T>(1e15)) {
-        std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
-        if (reads_back(buf, v)) return buf;
+        std::string whole = write_fixed(static_cast<double>(v), 0);
+        if (reads_back(whole.c_str(), v)) return whole;
     }
     for (int digits = 1; digits < max_digits; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        if (reads_back(buf, v)) return buf;
+        std::string text = write_general(static_cast<double>(v), digits);
+        if (reads_back(text.c_str(), v)) return text;
     }
-    std::snprintf(buf, sizeof buf, "%.*g", max_digits, static_cast<double>(v));
-    return buf;
+    return write_general(static_cast<double>(v), max_digits);
 }
 
 }  // namespace

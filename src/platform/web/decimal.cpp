@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/web/js.h"
 
@@ -25,6 +26,27 @@ bool reads_as(const char* text, float v) {
         std::nextafter(v, d > static_cast<double>(v) ? std::numeric_limits<float>::infinity()
                                                      : -std::numeric_limits<float>::infinity());
     return (static_cast<double>(v) + static_cast<double>(next)) / 2 != d;
+}
+
+namespace {
+
+std::string write(double v, int digits, bool fixed) {
+    char buf[64];
+    int n = ronda_js_write_decimal(v, digits, fixed ? 1 : 0, buf, sizeof buf);
+    if (n < static_cast<int>(sizeof buf)) return std::string(buf, static_cast<size_t>(n));
+    std::string out(static_cast<size_t>(n), '\0');
+    ronda_js_write_decimal(v, digits, fixed ? 1 : 0, out.data(), n + 1);
+    return out;
+}
+
+}  // namespace
+
+std::string write_fixed(double v, int fraction) {
+    return write(v, fraction, true);
+}
+
+std::string write_general(double v, int digits) {
+    return write(v, digits, false);
 }
 
 }  // namespace ronda

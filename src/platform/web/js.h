@@ -28,6 +28,9 @@ int ronda_js_take_dirty();
 
 // --- numbers: the decimal `text` (NUL-ended) starts with; `used` gets the bytes it took ---
 double ronda_js_read_decimal(const char* text, int* used);
+// printf's "%.*f" (fixed) or "%.*g" of a finite v into buf, NUL-ended within `size` bytes;
+// returns the whole text's length, as snprintf does
+int ronda_js_write_decimal(double v, int digits, int fixed, char* buf, int size);
 
 // --- Web Audio ---
 void ronda_js_sound(int id, const char* name, std::size_t name_len, const float* samples,

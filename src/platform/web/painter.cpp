@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/trace.h"
 #include "platform/web/js.h"
 
 namespace ronda::web {
@@ -74,7 +75,7 @@ void Painter::paint_whole() {
 
 const Painter::Layout& Painter::layout(const TextItem& t) {
     std::string key = std::to_string(static_cast<int>(t.font)) + "/" +
-                      (t.wrap ? std::to_string(*t.wrap) : std::string("-")) + "/" + t.text;
+                      (t.wrap ? json_number(*t.wrap) : std::string("-")) + "/" + t.text;
     if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
     ronda_js_font(t.font == Font::font0 ? 0 : 1);
     // Lines break by the browser's own widths for this face, in canvas units.
