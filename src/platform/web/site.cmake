@@ -13,11 +13,14 @@ file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/assets ${SITE}/icons)
 file(COPY ${shell}/manifest.webmanifest ${shell}/register-sw.js ${BUILD_JS}
      ${build_dir}/ronda.wasm ${QR_JS} DESTINATION ${SITE})
-# Names inside functions shortened and dead code dropped; the global names the page and the
-# wasm meet by stay as they are.
+# The page's script in a function of its own: nothing of it is a global but window.ronda
+# (which it sets itself), so every name can be shortened and what nothing calls dropped, and
+# no other script of the page (the QR code maker) can clash with a name of it.
+file(READ ${SITE}/ronda.js glue)
+file(WRITE ${SITE}/ronda.js "(function(){\n${glue}\n})();\n")
 if(TERSER)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
-                          ${TERSER} ${SITE}/ronda.js --compress --mangle -o ${SITE}/ronda.js
+                          ${TERSER} ${SITE}/ronda.js --compress passes=2 --mangle -o ${SITE}/ronda.js
                   RESULT_VARIABLE minified)
   if(NOT minified EQUAL 0)
     message(WARNING "terser could not minify ronda.js; it ships as emcc wrote it")
