@@ -15,8 +15,9 @@ desktop=(xvfb xdotool x11-utils imagemagick librsvg2-bin openbox
 # The browser tests run in every engine phones use: Chromium; Firefox ESR; WebKitGTK (Safari's
 # engine) from the system's Python under Xvfb, clicked with xdotool; PulseAudio for a null
 # sink, GStreamer's sinks for WebKit's audio, ImageMagick for the screenshots' pixels;
-# terser minifies the QR code maker, qrencode prints and zbar-tools reads the QR codes.
-web=(emscripten node-acorn nodejs npm chromium librsvg2-bin optipng terser brotli firefox-esr qrencode zbar-tools
+# terser and cleancss minify the page's script and style and the QR code maker, qrencode prints
+# and zbar-tools reads the QR codes.
+web=(emscripten node-acorn nodejs npm chromium librsvg2-bin optipng terser cleancss brotli firefox-esr qrencode zbar-tools
      gir1.2-webkit2-4.1 python3-gi python3-gi-cairo gstreamer1.0-plugins-base
      gstreamer1.0-plugins-good pulseaudio xvfb xdotool imagemagick)
 case "$what" in

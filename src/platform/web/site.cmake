@@ -3,7 +3,8 @@
 # lists every file with a version taken from their contents.
 # In: SOURCE_DIR (the checkout), BUILD_JS (the compiled ronda.js, ronda.wasm beside it),
 #     SITE (the folder to fill), RSVG (rsvg-convert), OPTIPNG (optipng, or empty),
-#     QR_JS (the pass-it-on view's QR code maker, loaded by the page when the view opens).
+#     QR_JS (the pass-it-on view's QR code maker, loaded by the page when the view opens),
+#     TERSER and CLEANCSS (the script's and the style's minifiers, or empty).
 cmake_minimum_required(VERSION 3.22)
 set(shell ${SOURCE_DIR}/src/platform/web/shell)
 get_filename_component(build_dir ${BUILD_JS} DIRECTORY)
@@ -70,6 +71,21 @@ endif()
 math(EXPR style_at "${style_at} + 7")
 math(EXPR style_len "${style_end} - ${style_at}")
 string(SUBSTRING "${page}" ${style_at} ${style_len} style)
+# The style and the page without their comments: they are for the sources' readers, and the
+# page is the first thing a phone downloads.
+string(REGEX REPLACE "<!--[^>]*-->\n?" "" page "${page}")
+if(CLEANCSS)
+  file(WRITE ${build_dir}/page-style.css "${style}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+                          ${CLEANCSS} -O1 ${build_dir}/page-style.css
+                  OUTPUT_VARIABLE small RESULT_VARIABLE rc)
+  if(rc EQUAL 0 AND small)
+    string(REPLACE "${style}" "${small}" page "${page}")
+    set(style "${small}")
+  else()
+    message(WARNING "cleancss could not minify the page's style; it ships as written")
+  endif()
+endif()
 string(SHA256 style_hex "${style}")
 hex_to_base64(${style_hex} STYLE_HASH)
 string(REPLACE "@STYLE_HASH@" "${STYLE_HASH}" page "${page}")

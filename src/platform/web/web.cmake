@@ -71,6 +71,12 @@ if(NOT RONDA_TERSER)
   message(WARNING "terser not found: ronda.js and the QR code maker ship unminified")
   set(RONDA_TERSER "")
 endif()
+# Minifies the page's style (Debian's clean-css).
+find_program(RONDA_CLEANCSS cleancss)
+if(NOT RONDA_CLEANCSS)
+  message(WARNING "cleancss not found: the page's style ships as written")
+  set(RONDA_CLEANCSS "")
+endif()
 set(RONDA_VENDOR ${CMAKE_SOURCE_DIR}/src/platform/web/vendor)
 set(RONDA_QR_JS ${CMAKE_BINARY_DIR}/vendor/qr.js)
 add_custom_command(OUTPUT ${RONDA_QR_JS}
@@ -87,7 +93,7 @@ add_custom_command(OUTPUT ${RONDA_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DBUILD_JS=$<TARGET_FILE:ronda-web>
           -DSITE=${RONDA_SITE} -DRSVG=${RONDA_RSVG} -DOPTIPNG=${RONDA_OPTIPNG}
           -DQR_JS=${RONDA_QR_JS}
-          -DTERSER=${RONDA_TERSER}
+          -DTERSER=${RONDA_TERSER} -DCLEANCSS=${RONDA_CLEANCSS}
           -P ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
   DEPENDS ronda-web ${RONDA_WEB_INPUTS} ${RONDA_QR_JS} ${CMAKE_SOURCE_DIR}/src/platform/web/site.cmake
   COMMENT "Putting the site together in ${RONDA_SITE}")
