@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/trace.h"
+
 namespace ronda {
 namespace {
 
@@ -136,6 +138,76 @@ TEST(Synth, TheBuzzerIsLowerThanTheReveal) {
 
 TEST(Synth, NoSamplesWithoutARate) {
     EXPECT_TRUE(synthesize(Sound::fallo, 0).empty());
+}
+
+// Made a slice at a time, as the page makes them between frames, a sound is the same to the
+// last bit as made whole, whatever the slices.
+TEST(SoundMaker, SlicesGiveTheWholeSoundExactly) {
+    for (Sound s : {Sound::clic, Sound::muestrapalabra, Sound::fallo}) {
+        for (int rate : {22050, 48000}) {
+            const std::vector<float> whole = synthesize(s, rate);
+            for (int slice : {1, 7, 4096, 1 << 30}) {
+                SoundMaker m(s, rate);
+                int steps = 0;
+                while (!m.step(slice)) ++steps;
+                EXPECT_EQ(m.take(), whole) << sound_name(s) << " at " << rate << " in " << slice;
+                if (slice == 4096) {
+                    EXPECT_EQ(steps, static_cast<int>((whole.size() - 1) / 4096))
+                        << "a slice makes at most its share";
+                }
+            }
+        }
+    }
+}
+
+// The partials are stepped by rotation and the decays by multiplication, not evaluated at
+// each sample: over the whole sound they stay on the sines and exponentials they stand for.
+TEST(SoundMaker, SteppedPartialsStayOnTheirSines) {
+    const int rate = 48000;
+    constexpr double kTwoPi = 2 * 3.14159265358979323846;
+    auto fade = [](double t, double length, double in, double out) {
+        double g = 1;
+        if (t < in) g = std::min(g, t / in);
+        if (t > length - out) g = std::min(g, std::max(0.0, (length - t) / out));
+        return g;
+    };
+    struct Case {
+        Sound sound;
+        double length, in, out;
+        double (*at)(double);
+    };
+    const Case cases[] = {
+        {Sound::clic, 0.045, 0.001, 0.008,
+         [](double t) {
+             return 0.48 * std::exp(-t / 0.006) * std::sin(kTwoPi * 2200 * t) +
+                    0.29 * std::exp(-t / 0.010) * std::sin(kTwoPi * 900 * t);
+         }},
+        {Sound::muestrapalabra, 0.42, 0.002, 0.04,
+         [](double t) {
+             const double notes[] = {1046.5, 1318.5, 1568.0, 2093.0};
+             double s = 0;
+             for (int k = 0; k < 4; ++k) {
+                 double u = t - k * 0.075, f = notes[k];
+                 if (u < 0) continue;
+                 s += std::min(1.0, u / 0.004) * std::exp(-u / 0.09) *
+                      (std::sin(kTwoPi * f * u) + 0.3 * std::sin(kTwoPi * 2 * f * u) +
+                       0.12 * std::sin(kTwoPi * 3 * f * u));
+             }
+             return 0.45 * s;
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::vector<float> made = synthesize(c.sound, rate);
+        const auto n = static_cast<int>(made.size());
+        ASSERT_EQ(n, static_cast<int>(std::lround(c.length * rate)));
+        double worst = 0;
+        for (int k = 0; k < n; ++k) {
+            double t = c.length * k / (n - 1);
+            worst = std::max(worst, std::fabs(made[static_cast<size_t>(k)] -
+                                              c.at(t) * fade(t, c.length, c.in, c.out)));
+        }
+        EXPECT_LT(worst, 1e-6) << sound_name(c.sound) << ": a float's step, not more";
+    }
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ namespace ronda::maths {
 inline double sin(double x) {
     return emscripten_math_sin(x);
 }
+inline double cos(double x) {
+    return emscripten_math_cos(x);
+}
 inline double exp(double x) {
     return emscripten_math_exp(x);
 }
@@ -28,6 +31,9 @@ inline double tanh(double x) {
 #else
 inline double sin(double x) {
     return std::sin(x);
+}
+inline double cos(double x) {
+    return std::cos(x);
 }
 inline double exp(double x) {
     return std::exp(x);

@@ -348,6 +348,7 @@ test('each buzzer brings a flash above the picture, at most one a second; a soft
 test('overlapping sounds sum under full scale through the page\'s audio graph', async () => {
   const ctx = await site.browser.newContext(phone);
   const page = await openApp(ctx, site.origin);
+  await page.waitForFunction(() => ronda.sounds().length === 3);
   const mix = (plan, raw) => page.evaluate(async ({ plan, raw }) => {
     const r = await ronda.mix(plan, 2, raw);
     return { peak: r.peak, clipped: r.clipped, samples: r.samples };

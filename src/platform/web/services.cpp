@@ -42,10 +42,16 @@ void WebAudio::prepare() {
 
 bool WebAudio::prepare_one() {
     static constexpr Sound kSounds[] = {Sound::clic, Sound::muestrapalabra, Sound::fallo};
+    // A few milliseconds of a phone's time; the buzzer takes seven.
+    static constexpr int kSliceSamples = 8192;
     if (prepared_ >= static_cast<int>(std::size(kSounds))) return false;
-    const Sound s = kSounds[prepared_++];
+    const Sound s = kSounds[prepared_];
     // Web Audio resamples a buffer to the device's rate, so one common rate serves all.
-    std::vector<float> samples = synthesize(s, kSoundRate);
+    if (!making_) making_.emplace(s, kSoundRate);
+    if (!making_->step(kSliceSamples)) return true;
+    std::vector<float> samples = making_->take();
+    making_.reset();
+    ++prepared_;
     std::string_view name = sound_name(s);
     ronda_js_sound(static_cast<int>(s), name.data(), name.size(), samples.data(), samples.size(),
                    kSoundRate);

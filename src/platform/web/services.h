@@ -2,10 +2,12 @@
 // a house banner as a page element, the viewport as the display, the log on the console.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/services.h"
+#include "platform/synth.h"
 
 namespace ronda::web {
 
@@ -37,7 +39,8 @@ class WebAudio : public Audio {
     // Synthesises the sounds, once; a flush that finds them unmade makes them first, so a
     // sound asked for before the page got round to it still plays by the same rules.
     void prepare();
-    // Synthesises the next sound not made yet; false once all are.
+    // Synthesises a slice of the next sound not made yet, short enough for a task of its own
+    // on a slow phone; false once all are made.
     bool prepare_one();
     void play(Sound s) override;
     void frame_done();  // the frame that asked for the sounds since the last call is over
@@ -49,8 +52,9 @@ class WebAudio : public Audio {
         int frame;  // within the batch, from 0
     };
     std::vector<Due> due_;
-    int frames_ = 0;    // frames of this batch so far
-    int prepared_ = 0;  // how many of the sounds are made, in their order
+    int frames_ = 0;                    // frames of this batch so far
+    int prepared_ = 0;                  // how many of the sounds are made, in their order
+    std::optional<SoundMaker> making_;  // the next one, part made
 };
 
 class NewTabLinks : public Links {

@@ -29,6 +29,10 @@ var LibraryRondaSound = {
         return RondaSound.audio ? RondaSound.audio.state : 'locked';
       };
       Ronda.hooks.mix = RondaSound.render;
+      // The sounds made so far (the page makes them a slice a task after its first frame).
+      Ronda.hooks.sounds = function() {
+        return RondaSound.sounds.filter(Boolean).map(function(s) { return s.name; });
+      };
       RondaSound.playback();
     },
 
