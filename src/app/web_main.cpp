@@ -107,6 +107,15 @@ void mirror(WebApp& a) {
 
 extern "C" {
 
+// The first frame, in the task after the app was built (ronda_js_start_later).
+EMSCRIPTEN_KEEPALIVE void ronda_start() {
+    if (!the_app) return;
+    the_app->loop->start(emscripten_performance_now());
+    // The sounds' samples after the first frame, a slice a task: the first picture comes
+    // sooner and no task of the start is long.
+    ronda_js_prepare_later();
+}
+
 // The next sound's samples (ronda_js_prepare_later): 1 while more are to be made.
 EMSCRIPTEN_KEEPALIVE int ronda_prepare_sound() {
     return the_app && the_app->audio.prepare_one() ? 1 : 0;
@@ -194,9 +203,8 @@ int main() {
     };
     a->loop = std::make_unique<web::MainLoop>(a->app->world(), a->audio, std::move(hooks));
     ronda_js_listen();
-    a->loop->start(emscripten_performance_now());
-    // The sounds' samples after the first frame, one a task: the first picture comes sooner
-    // and no task of the start is as long.
-    ronda_js_prepare_later();
+    // The first frame in a task of its own (ronda_start): the start takes the main thread in
+    // short turns, not one long one, so a touch or the page's own work is never held up long.
+    ronda_js_start_later();
     return 0;
 }

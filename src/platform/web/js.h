@@ -39,6 +39,8 @@ void ronda_js_sound(int id, const char* name, std::size_t name_len, const float*
 void ronda_js_play(int id, int delay_frames);
 // Calls ronda_prepare_sound in a task of its own, and again in another while it returns 1.
 void ronda_js_prepare_later();
+// Calls ronda_start in a task of its own.
+void ronda_js_start_later();
 // --- vibration, for the sounds that mark a round's moments ---
 void ronda_js_haptics(const char* sound_name, std::size_t len);
 // --- a flash above the picture at each buzzer (flash.js) ---

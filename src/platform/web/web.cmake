@@ -43,7 +43,7 @@ target_link_options(ronda-web PRIVATE
   -sDYNAMIC_EXECUTION=0
   -sSUPPORT_ERRNO=0
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_ronda_touch,_ronda_state,_ronda_objects,_ronda_display_changed,_ronda_access_press,_ronda_paint_whole,_ronda_prepare_sound)
+  -sEXPORTED_FUNCTIONS=_main,_ronda_touch,_ronda_state,_ronda_objects,_ronda_display_changed,_ronda_access_press,_ronda_paint_whole,_ronda_prepare_sound,_ronda_start)
 
 find_program(RONDA_RSVG rsvg-convert)
 if(NOT RONDA_RSVG)

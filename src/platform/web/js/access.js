@@ -229,7 +229,21 @@ var LibraryRondaAccess = {
 
   ronda_js_access__deps: ['$RondaAccess'],
   ronda_js_access: function(json, len) {
-    RondaAccess.render(JSON.parse(UTF8ToString(json, len)));
+    var A = RondaAccess, view = JSON.parse(UTF8ToString(json, len));
+    if (A.view) {
+      A.render(view);
+    } else if (A.pending) {
+      A.pending = view;
+    } else {
+      // The first view is built in a task of its own, after the first frame's: the app's
+      // start keeps the main thread long enough as it is. Views that come meanwhile replace it.
+      A.pending = view;
+      setTimeout(function() {
+        var v = A.pending;
+        A.pending = null;
+        if (v) A.render(v);
+      }, 0);
+    }
   },
 
   ronda_js_say__deps: ['$RondaAccess'],
@@ -242,6 +256,7 @@ var LibraryRondaAccess = {
   ronda_js_access_end: function() {
     var A = RondaAccess;
     A.view = null;
+    A.pending = null;
     document.title = 'Ronda';
     if (A.layer) A.layer.hidden = true;
   },

@@ -143,6 +143,10 @@ var LibraryRondaCore = {
     Ronda.setup();
     return Ronda.space()[1];
   },
+
+  ronda_js_start_later: function() {
+    setTimeout(function() { _ronda_start(); }, 0);
+  },
 };
 
 mergeInto(LibraryManager.library, LibraryRondaCore);
