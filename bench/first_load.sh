@@ -11,7 +11,7 @@ python3 - "$site" <<'PY'
 import gzip, os, re, sys
 site = sys.argv[1]
 with open(os.path.join(site, "sw.js"), encoding="utf-8") as f:
-    listed = re.search(r"const FILES = \[(.*?)\];", f.read(), re.S)
+    listed = re.search(r"\bFILES ?= ?\[(.*?)\]", f.read(), re.S)
 if not listed:
     sys.exit("first_load.sh: no FILES list in sw.js")
 names = ["index.html" if n == "./" else n for n in re.findall(r"'([^']*)'", listed.group(1))]

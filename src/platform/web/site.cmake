@@ -12,7 +12,7 @@ get_filename_component(build_dir ${BUILD_JS} DIRECTORY)
 # Start from nothing, so art that was removed from the checkout leaves the site too.
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/assets ${SITE}/icons)
-file(COPY ${shell}/manifest.webmanifest ${shell}/register-sw.js ${BUILD_JS}
+file(COPY ${shell}/manifest.webmanifest ${shell}/start.js ${BUILD_JS}
      ${build_dir}/ronda.wasm ${QR_JS} DESTINATION ${SITE})
 # The page's script in a function of its own: nothing of it is a global but window.ronda
 # (which it sets itself), so every name can be shortened and what nothing calls dropped, and
@@ -125,7 +125,7 @@ endforeach()
 # uses; the version changes with any byte of them, or of the install icons. Those stay out of
 # the list: only a browser installing the app fetches them, when it does, so a first visit does
 # not spend on them what it needs for the app.
-set(files manifest.webmanifest register-sw.js ronda.js ronda.wasm qr.js icons/icon.svg)
+set(files manifest.webmanifest start.js ronda.js ronda.wasm qr.js icons/icon.svg)
 foreach(f ${art})
   list(APPEND files assets/${f})
 endforeach()
@@ -145,3 +145,17 @@ string(SHA256 version "${digests}")
 string(SUBSTRING ${version} 0 16 VERSION)
 set(FILES ${quoted})
 configure_file(${shell}/sw.js.in ${SITE}/sw.js @ONLY)
+
+# The page's start and the worker without their comments and with short names: they come
+# with every first visit too.
+if(TERSER)
+  foreach(f start.js sw.js)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+                            ${TERSER} ${SITE}/${f} --compress --mangle --format quote_style=1
+                            -o ${SITE}/${f}
+                    RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "terser could not minify ${f}")
+    endif()
+  endforeach()
+endif()
