@@ -28,6 +28,14 @@ var LibraryRondaDraw = {
         // No raster of the old size is drawn again.
         for (var k in RondaDraw.images) RondaDraw.images[k].sizes = {};
       };
+      // The canvas fitted and its backing store made (megabytes on a phone's screen) in a task
+      // of its own, while the wasm is still on its way, rather than in the first frame's.
+      // Nothing is drawn, so the canvas has no new picture to hand on either.
+      setTimeout(function() {
+        if (!document.getElementById('ronda-canvas')) return;
+        Ronda.setup();
+        RondaDraw.units();
+      }, 0);
       // For the tests: the picture the canvas keeps against the same list painted whole over
       // it, in the same canvas (a second one may rasterise glyphs another way); the count of
       // pixels that differ, and the first one. Null while a full paint is due anyway (the page
@@ -113,7 +121,15 @@ var LibraryRondaDraw = {
         // A pixel read makes the engine rasterise now, in this task, not in the next paint.
         RondaDraw.raster(im, job.w, job.h).getContext('2d').getImageData(0, 0, 1, 1);
       }
+      RondaDraw.arrived(im);
       if (RondaDraw.queue.length) setTimeout(RondaDraw.ahead, 0);
+    },
+
+    // Art is drawn from now on; the frame that shows it is a full paint.
+    arrived: function(im) {
+      if (im.ready) return;
+      im.ready = true;
+      Ronda.dirty = true;
     },
 
     image: function(name) {
@@ -121,11 +137,13 @@ var LibraryRondaDraw = {
       if (!im) {
         im = RondaDraw.images[name] = {img: new Image(), ready: false, failed: false, sizes: {}};
         im.img.onload = function() {
-          im.ready = true;
-          Ronda.dirty = true;
-          // At the size art is most often drawn at: its own, in canvas units.
+          // At the size art is most often drawn at: its own, in canvas units. It is drawn
+          // from the frame after that raster, so no frame waits for it.
           var w = im.img.naturalWidth, h = im.img.naturalHeight;
-          if (!(w > 0 && h > 0 && Ronda.ctx)) return;
+          if (!(w > 0 && h > 0 && Ronda.ctx)) {
+            RondaDraw.arrived(im);
+            return;
+          }
           RondaDraw.later(im, Math.round(w * RondaDraw.scaleX()),
                           Math.round(h * RondaDraw.scaleY()));
         };
