@@ -96,8 +96,16 @@ void BM_SettingsScreenFrameLockHeld(benchmark::State& state) {
         if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], &c, 1) != 1) ::_exit(1);
         for (;;) ::pause();
     }
+    // Only the holder writes, so a holder that fails closes the pipe and the read returns.
+    ::close(ready[1]);
     char c = 0;
-    if (::read(ready[0], &c, 1) != 1) state.SkipWithError("no holder");
+    if (holder < 0 || ::read(ready[0], &c, 1) != 1) {
+        state.SkipWithError("no process holds the lock");
+        if (holder > 0) ::waitpid(holder, nullptr, 0);
+        ::close(ready[0]);
+        std::filesystem::remove_all(dir);
+        return;
+    }
     Rig rig(disk);
     rig.app.world().frame();
     rig.tap("oing");
@@ -110,7 +118,6 @@ void BM_SettingsScreenFrameLockHeld(benchmark::State& state) {
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     ::close(ready[0]);
-    ::close(ready[1]);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SettingsScreenFrameLockHeld)->Name("BM_SettingsScreenFrame/file_lock_held");

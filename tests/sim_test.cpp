@@ -18,18 +18,23 @@ struct Result {
     int status;
 };
 
-// Runs the simulator with `args`, feeding `script` on standard input; stderr joins stdout.
-Result sim(const std::string& args, const std::string& script) {
-    std::string path = std::filesystem::temp_directory_path() /
-                       ("ronda-sim-test-" + std::to_string(::getpid()) + ".txt");
-    std::ofstream(path) << script;
-    std::string cmd = std::string(RONDA_SIM) + " " + args + " < " + path + " 2>&1";
+// Runs a shell command line (the simulator among it) and gives its standard output.
+Result shell(const std::string& cmd) {
     Result r{"", -1};
     FILE* p = ::popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};
     while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
     int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? 128 + WTERMSIG(st) : -1;
+    return r;
+}
+
+// Runs the simulator with `args`, feeding `script` on standard input; stderr joins stdout.
+Result sim(const std::string& args, const std::string& script) {
+    std::string path = std::filesystem::temp_directory_path() /
+                       ("ronda-sim-test-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(path) << script;
+    Result r = shell(std::string(RONDA_SIM) + " " + args + " < " + path + " 2>&1");
     std::filesystem::remove(path);
     return r;
 }
@@ -52,17 +57,6 @@ TEST(Sim, BadScriptsStopWithStatusTwoNamingTheLine) {
     }
     EXPECT_EQ(sim("--display 12", "").status, 2);
     EXPECT_EQ(sim("--frobnicate", "").status, 2);
-}
-
-// Runs a shell command line (the simulator among it) and gives its standard output.
-Result shell(const std::string& cmd) {
-    Result r{"", -1};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? 128 + WTERMSIG(st) : -1;
-    return r;
 }
 
 // What the system refuses (no temporary folder, a path too long, a loop of links, a folder

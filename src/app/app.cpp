@@ -1,11 +1,13 @@
 #include "app/app.h"
 
+#include <cstdint>
 #include <map>
 
 #include "ads/ads.h"
 #include "build_settings.h"
 #include "flow/flow.h"
 #include "menus/menus.h"
+#include "platform/format.h"
 #include "play/play.h"
 #include "settings/settings.h"
 
@@ -42,12 +44,8 @@ std::string_view font_name(Font f) {
 }
 
 std::string color_json(Color c) {
-    static const char hex[] = "0123456789abcdef";
     std::string out = "\"#";
-    for (int v : {c.r, c.g, c.b}) {
-        out += hex[(v >> 4) & 15];
-        out += hex[v & 15];
-    }
+    for (std::uint8_t v : {c.r, c.g, c.b}) append_hex(out, v);
     return out + "\"";
 }
 

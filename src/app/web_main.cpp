@@ -53,7 +53,7 @@ void keep_awake_on_play_screens(WebApp& a) {
     // that a notice about the screen is placed clear of them; a new entry keeps it on.
     World& w = a.app->world();
     const bool playing =
-        play::play_state(w).has_value() && (a.awake || w.drawn_entry() == w.screens_entered());
+        play::on_play_screen(w) && (a.awake || w.drawn_entry() == w.screens_entered());
     if (playing == a.awake) return;
     a.awake = playing;
     ronda_js_wake_lock(playing ? 1 : 0, a.app->globals().idioma);

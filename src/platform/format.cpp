@@ -22,13 +22,17 @@ std::string format_decimal(double v) {
 
 namespace ronda {
 
+void append_hex(std::string& out, unsigned char b, bool upper) {
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    out += digits[b >> 4];
+    out += digits[b & 15];
+}
+
 std::string printable(std::string_view text) {
-    static const char hex[] = "0123456789ABCDEF";
     std::string out;
     auto escape = [&](unsigned char b) {
         out += "\\x";
-        out += hex[b >> 4];
-        out += hex[b & 15];
+        append_hex(out, b, true);
     };
     size_t k = 0;
     while (k < text.size()) {

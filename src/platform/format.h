@@ -14,4 +14,7 @@ std::string format_decimal(double v);
 // another or send the terminal codes; the rest of UTF-8 stays as it is.
 std::string printable(std::string_view text);
 
+// The byte's two hexadecimal digits, in lower case or upper, added to `out`.
+void append_hex(std::string& out, unsigned char b, bool upper = false);
+
 }  // namespace ronda

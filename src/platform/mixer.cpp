@@ -33,13 +33,15 @@ void Mixer::mix(float* out, int frames, int channels) {
     const float down = 1.0f / static_cast<float>(attack_), up = 1.0f / static_cast<float>(release_);
     for (int k = 0; k < frames; ++k) {
         float sum = 0;
+        bool ended = false;  // a voice played its last sample: only then is the list swept
         for (Voice& v : voices_) {
             if (v.pos >= 0) sum += (*v.samples)[static_cast<size_t>(v.pos)];
-            ++v.pos;
+            if (++v.pos >= static_cast<std::ptrdiff_t>(v.samples->size())) ended = true;
         }
-        std::erase_if(voices_, [](const Voice& v) {
-            return v.pos >= static_cast<std::ptrdiff_t>(v.samples->size());
-        });
+        if (ended)
+            std::erase_if(voices_, [](const Voice& v) {
+                return v.pos >= static_cast<std::ptrdiff_t>(v.samples->size());
+            });
         if (voices_.empty()) target_ = 1;  // all quiet: the gain may come back
         // Down within the attack, so it is there before the new sound's first sample.
         if (gain_ > target_)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/decimal.h"
+#include "platform/format.h"
 
 namespace ronda {
 
@@ -41,8 +42,7 @@ std::string json_string(std::string_view s) {
             default:
                 if (c < 0x20) {
                     out += "\\u00";
-                    out += "0123456789abcdef"[c >> 4];
-                    out += "0123456789abcdef"[c & 15];
+                    append_hex(out, c);
                 } else {
                     out += static_cast<char>(c);
                 }

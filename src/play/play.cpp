@@ -1,5 +1,6 @@
 #include "play/play.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -410,6 +411,11 @@ std::string_view game_name(int juego) {
     return game_text(juego).name;
 }
 
+bool on_play_screen(World& w) {
+    return std::any_of(kControllerKinds.begin(), kControllerKinds.end(),
+                       [&](std::string_view kind) { return w.first(kind) != nullptr; });
+}
+
 std::optional<PlayState> play_state(World& w) {
     for (auto kind : kControllerKinds) {
         if (auto* c = static_cast<Controller*>(w.first(kind))) {
@@ -421,8 +427,7 @@ std::optional<PlayState> play_state(World& w) {
             s.mostrar = c->mostrar;
             s.tiempo = c->tiempo;
             s.timer = c->timer;
-            if (auto* circle = static_cast<Circle*>(w.first("ocirculo")))
-                s.started = circle->activo != 0;
+            s.started = round_started(w);
             return s;
         }
     }

@@ -25,6 +25,8 @@ struct PlayState {
     bool started = false;  // the circle has had its start press
 };
 std::optional<PlayState> play_state(World& w);
+// Whether a play screen is up: play_state() without copying what it holds.
+bool on_play_screen(World& w);
 
 // The game's name as the title band shows it (the same in both languages); empty for a code
 // that is no game.

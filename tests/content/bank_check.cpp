@@ -1110,7 +1110,7 @@ namespace {
 // "bake"). The endings are few and the root long enough that chance likenesses stay rare.
 struct Derivation {
     size_t min_root;
-    std::vector<std::string_view> endings;
+    std::vector<std::string> endings;
 };
 
 const Derivation& derivation(Lang lang) {
@@ -1130,17 +1130,17 @@ std::string base_of(std::string stem, Lang lang) {
 constexpr std::string_view kEsNounEndings[] = {"al",   "alla", "ero", "era", "eria", "ito", "ita",
                                                "illo", "illa", "eta", "ete", "ario", "on"};
 
-bool es_derived(const std::string& stem, const std::string& other) {
-    if (stem.size() < static_cast<size_t>(kMinBase) || other.size() <= stem.size() ||
-        other.compare(0, stem.size(), stem) != 0)
-        return false;
-    std::string_view rest = std::string_view(other).substr(stem.size());
-    for (std::string_view e : kEsNounEndings)
-        for (std::string_view p : {"", "s", "es"})
-            if (rest.size() == e.size() + p.size() && rest.substr(0, e.size()) == e &&
-                rest.substr(e.size()) == p)
-                return true;
-    return false;
+constexpr std::string_view kPlurals[] = {"", "s", "es"};
+
+// Those endings, each also with a plural ending.
+const Derivation& es_nouns() {
+    static const Derivation d = [] {
+        Derivation x{static_cast<size_t>(kMinBase), {}};
+        for (std::string_view e : kEsNounEndings)
+            for (std::string_view p : kPlurals) x.endings.push_back(std::string(e).append(p));
+        return x;
+    }();
+    return d;
 }
 
 bool derived(const std::string& root, const std::string& other, const Derivation& d) {
@@ -1181,7 +1181,7 @@ std::vector<std::string> check_families(std::span<const std::string> lines, Lang
     for (size_t a = 0; a < at.size(); ++a)
         for (size_t b = 0; b < at.size(); ++b)
             if (a != b && (derived(bases[a], bases[b], d) ||
-                           (lang == Lang::es && es_derived(stem_forms[a], forms[b]))))
+                           (lang == Lang::es && derived(stem_forms[a], forms[b], es_nouns()))))
                 g.join(a, b);
     std::map<size_t, std::vector<size_t>> families;
     for (size_t k = 0; k < at.size(); ++k) families[g.root(k)].push_back(at[k]);
@@ -1207,8 +1207,6 @@ std::vector<std::string> parts_of(const std::string& form) {
     }
     return out;
 }
-
-constexpr std::string_view kPlurals[] = {"", "s", "es"};
 
 }  // namespace
 

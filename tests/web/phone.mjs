@@ -5,13 +5,13 @@
 // test file is its own process, so serveApp() gives each its own server and browser.
 import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
-import { build, site, outDir, findChromium, until, centre, tap } from './site.mjs';
+import { build, outDir, findChromium, browserArgs, serveSite, started, until, centre, tap }
+  from './site.mjs';
 
-export { centre, tap };
+export { centre, tap, started };
 
 export const phone = {
   viewport: { width: 390, height: 844 },
@@ -27,10 +27,6 @@ export let origin, browser;
 export const served = [];  // request paths in the order the server answered them
 let server, lanBrowser;
 
-const browserArgs = ['--disable-gpu', '--disable-background-networking',
-                     '--disable-component-update', '--disable-sync', '--no-first-run',
-                     '--disable-quic'];
-
 export function buildSetting(name) {
   const cache = fs.readFileSync(path.join(build, 'CMakeCache.txt'), 'utf8');
   const m = cache.match(new RegExp(`^${name}:[A-Z]+=(.*)$`, 'm'));
@@ -42,29 +38,8 @@ export function buildSetting(name) {
 // after its last.
 export function serveApp() {
   before(async () => {
-    assert.ok(fs.existsSync(path.join(site, 'sw.js')), `a built site in ${site}`);
     fs.mkdirSync(outDir, { recursive: true });
-    server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                               '--directory', site], { stdio: ['ignore', 'pipe', 'pipe'] });
-    origin = await new Promise((resolve, reject) => {
-      let out = '';
-      server.stdout.on('data', (d) => {
-        out += d;
-        const m = out.match(/port (\d+)/);
-        if (m) resolve(`http://127.0.0.1:${m[1]}`);
-      });
-      server.on('exit', (code) => reject(new Error(`http.server exited with ${code}: ${out}`)));
-    });
-    let log = '';
-    server.stderr.on('data', (d) => {
-      log += d;
-      let nl;
-      while ((nl = log.indexOf('\n')) >= 0) {
-        const m = log.slice(0, nl).match(/"GET (\S+) HTTP\/[\d.]+" 200/);
-        if (m) served.push(m[1]);
-        log = log.slice(nl + 1);
-      }
-    });
+    ({ server, origin } = await serveSite(served));
     browser = await chromium.launch({ executablePath: findChromium(), args: browserArgs });
   });
 
@@ -74,9 +49,6 @@ export function serveApp() {
     if (server) server.kill();
   });
 }
-
-export const started = (page) => page.waitForFunction(
-  () => window.ronda && performance.getEntriesByName('ronda-first-frame').length);
 
 // A page of a fresh phone context, with the app's console lines collected.
 export async function openApp(ctx) {

@@ -5,29 +5,20 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { build, startSite, openApp, state, until, centre } from './site.mjs';
+import { outDir, startSite, openApp, started, state, until, tap as tapNamed } from './site.mjs';
 
-const shots = path.join(build, 'screenshots');
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true,
                 isMobile: true, locale: 'es-ES' };
 let site;
 
 before(async () => {
-  fs.mkdirSync(shots, { recursive: true });
+  fs.mkdirSync(outDir, { recursive: true });
   site = await startSite();
 });
 after(async () => { if (site) await site.close(); });
 
-
-async function tap(page, kind) {
-  let p = await centre(page, kind);
-  for (const end = Date.now() + 3000; !p && Date.now() < end;) {
-    await page.waitForTimeout(50);
-    p = await centre(page, kind);
-  }
-  assert.ok(p, `${kind} on the screen`);
-  await page.touchscreen.tap(p.x, p.y);
-}
+// A control may come a frame or so after the screen that holds it.
+const tap = (page, kind) => tapNamed(page, kind, { wait: 3000 });
 
 async function toGame(page, language, game) {
   await tap(page, language);
@@ -38,8 +29,6 @@ async function toGame(page, language, game) {
   return until(page, `${game} with its scoreboard`, (s) => s.n === 2 && s.objects.oe6menos === 1);
 }
 
-const firstFrame = (page) => page.waitForFunction(
-  () => window.ronda && performance.getEntriesByName('ronda-first-frame').length);
 const kept = (page) => page.evaluate(() => localStorage.getItem('ronda-run'));
 
 test('a reload or a closed app keeps the language and the scores; EXIT and "Play again" start fresh', async () => {
@@ -54,7 +43,7 @@ test('a reload or a closed app keeps the language and the scores; EXIT and "Play
   const scores = [0, 2, 0, 0, -1, 0];
 
   await page.reload();
-  await firstFrame(page);
+  await started(page);
   let s = await state(page);
   assert.equal(s.screen, 'menu2', 'a reload opens on the main menu, not the language choice');
   assert.equal(s.idioma, 2);
@@ -81,12 +70,12 @@ test('a reload or a closed app keeps the language and the scores; EXIT and "Play
   await page.waitForFunction(() => ronda.ended());
   assert.equal(await kept(page), null, 'nothing kept after EXIT');
   await page.locator('#ronda-closing button').click();
-  await firstFrame(page);
+  await started(page);
   s = await state(page);
   assert.deepEqual([s.screen, s.idioma, s.e], ['inicio', 0, [0, 0, 0, 0, 0, 0]]);
   // And a reload after that too (nothing was chosen, nothing kept).
   await page.reload();
-  await firstFrame(page);
+  await started(page);
   assert.equal((await state(page)).screen, 'inicio');
   assert.deepEqual(page.errors, []);
   await ctx.close();
@@ -115,7 +104,7 @@ test('a kept state restores only when it is a recent run', async () => {
     await page.goto(site.origin + '/manifest.webmanifest');
     await page.evaluate((t) => localStorage.setItem('ronda-run', t), text);
     await page.goto(site.origin + '/');
-    await firstFrame(page);
+    await started(page);
     const s = await state(page);
     if (c.restored) {
       assert.deepEqual([s.screen, s.idioma, s.e, s.n], ['menu2', 1, [3, 0, 0, 0, 0, 1], 1], c.what);
@@ -232,7 +221,7 @@ test('a phone turned on its side in the middle of a round keeps the entry and th
   const seenEntry = await shotShare(page, px.boxCss, ink);
   assert.ok(Math.abs(seenCount - px.count) < 0.35 * px.count, `the count seen as drawn: ${seenCount} vs ${px.count}`);
   assert.ok(Math.abs(seenEntry - px.entry) < 0.35 * px.entry, `the entry seen as drawn: ${seenEntry} vs ${px.entry}`);
-  await page.screenshot({ path: path.join(shots, 'web-844x390-turned-round.png') });
+  await page.screenshot({ path: path.join(outDir, 'web-844x390-turned-round.png') });
 
   // The round runs on, and what is seen follows it.
   const after = await until(page, 'a tick later', (s) => s.tiempo < before.tiempo, 1500);
@@ -308,7 +297,7 @@ async function buzzers(page, name) {
   await tap(page, 'ocirculo');
   await page.waitForFunction(() => ronda.cues().length === 1);
   if (name === 'soft') await page.waitForTimeout(600);  // the soft change at its fullest
-  await page.screenshot({ path: path.join(shots, `web-390x844-buzzer-${name}.png`) });
+  await page.screenshot({ path: path.join(outDir, `web-390x844-buzzer-${name}.png`) });
   await until(page, 'the round over', (s) => s.mostrar === 0 && s.timer === 0, 1500);
   const during = await page.evaluate(() => {
     const el = document.getElementById('ronda-flash');
@@ -316,7 +305,7 @@ async function buzzers(page, name) {
              onTop: document.elementFromPoint(innerWidth / 2, innerHeight / 2).id };
   });
   await page.waitForTimeout(1100);
-  await page.screenshot({ path: path.join(shots, 'web-390x844-round-over.png') });
+  await page.screenshot({ path: path.join(outDir, 'web-390x844-round-over.png') });
   await tap(page, 'ocirculo');
   await page.waitForFunction(() => ronda.cues().length === 3);
   const fallos = (await page.evaluate(() => ronda.played())).filter((p) => p.sound === 'fallo');

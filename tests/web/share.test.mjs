@@ -8,14 +8,13 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import AxeBuilder from '@axe-core/playwright';
-import { build, startSite, state, until, tap } from './site.mjs';
+import { outDir, startSite, started, state, until, tap } from './site.mjs';
 
 let site;
 before(async () => { site = await startSite(); });
 after(async () => { if (site) await site.close(); });
 
-const shots = path.join(build, 'screenshots');
-fs.mkdirSync(shots, { recursive: true });
+fs.mkdirSync(outDir, { recursive: true });
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true,
                 isMobile: true, locale: 'es-ES', serviceWorkers: 'allow' };
 
@@ -27,11 +26,9 @@ async function open(ctx, where = '/') {
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('request', (r) => page.asked.push(new URL(r.url()).pathname));
   await page.goto(site.origin + where);
-  await page.waitForFunction(
-    () => window.ronda && performance.getEntriesByName('ronda-first-frame').length);
+  await started(page);
   return page;
 }
-
 
 async function toGame(page, lang) {
   await tap(page, lang);
@@ -49,7 +46,7 @@ const shown = (page) => page.evaluate(() => !document.getElementById('ronda-shar
 // What a camera reads from the view as drawn on the screen.
 async function scanned(page, name) {
   await page.waitForSelector('#ronda-share-qr svg');
-  const png = path.join(shots, name);
+  const png = path.join(outDir, name);
   await page.screenshot({ path: png });
   const out = execFileSync('zbarimg', ['--quiet', '--raw', png], { encoding: 'utf8' });
   return out.trim().split('\n');
@@ -72,7 +69,7 @@ test('the offer in Spanish: the view opens on a QR of the start URL and closes t
   const before = await until(page, 'scores', (s) => s.e[0] === 1 && s.e[2] === 1);
   assert.equal(await text(page, '#ronda-share-offer'), '¡Pásalo!');
   assert.equal(await page.getAttribute('#ronda-banner', 'lang'), 'es');
-  await page.screenshot({ path: path.join(shots, 'web-390x844-share-banner-es.png') });
+  await page.screenshot({ path: path.join(outDir, 'web-390x844-share-banner-es.png') });
   assert.ok(!page.asked.includes('/qr.js'), 'the QR code maker waits for the first open');
   const sounds = (await page.evaluate(() => ronda.played())).length;
 
@@ -187,8 +184,7 @@ test('with the network off, after one visit, the view still makes its code', asy
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   await ctx.setOffline(true);
   await page.reload();
-  await page.waitForFunction(
-    () => window.ronda && performance.getEntriesByName('ronda-first-frame').length);
+  await started(page);
   await page.waitForSelector('#ronda-banner:not([hidden])');
   await page.tap('#ronda-share-open');
   assert.deepEqual(await scanned(page, 'web-390x844-share-offline.png'), [site.origin + '/']);

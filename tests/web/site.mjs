@@ -25,11 +25,17 @@ export function findChromium() {
   throw new Error('no Chromium on PATH; set CHROMIUM to its executable');
 }
 
-// { origin, browser, close() }
-export async function startSite() {
+export const browserArgs = ['--disable-gpu', '--disable-background-networking',
+                            '--disable-component-update', '--disable-sync', '--no-first-run',
+                            '--disable-quic'];
+
+// The built site on a free port: { server, origin }. Given a list, the paths the server
+// answered go into it, in order, from its log; otherwise the log is not read at all.
+export async function serveSite(served) {
   assert.ok(fs.existsSync(path.join(site, 'sw.js')), `a built site in ${site}`);
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                   '--directory', site], { stdio: ['ignore', 'pipe', 'ignore'] });
+                                   '--directory', site],
+                       { stdio: ['ignore', 'pipe', served ? 'pipe' : 'ignore'] });
   const origin = await new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', (d) => {
@@ -39,11 +45,25 @@ export async function startSite() {
     });
     server.on('exit', (code) => reject(new Error(`http.server exited with ${code}: ${out}`)));
   });
-  const browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--no-first-run', '--disable-quic'],
-  });
+  if (served) {
+    let log = '';
+    server.stderr.on('data', (d) => {
+      log += d;
+      let nl;
+      while ((nl = log.indexOf('\n')) >= 0) {
+        const m = log.slice(0, nl).match(/"GET (\S+) HTTP\/[\d.]+" 200/);
+        if (m) served.push(m[1]);
+        log = log.slice(nl + 1);
+      }
+    });
+  }
+  return { server, origin };
+}
+
+// { origin, browser, close() }
+export async function startSite() {
+  const { server, origin } = await serveSite();
+  const browser = await chromium.launch({ executablePath: findChromium(), args: browserArgs });
   return {
     origin,
     browser,
@@ -54,14 +74,17 @@ export async function startSite() {
   };
 }
 
+// The app's first frame is painted (and window.ronda is there).
+export const started = (page) => page.waitForFunction(
+  () => window.ronda && performance.getEntriesByName('ronda-first-frame').length);
+
 // A page of a fresh context on the start screen's first frame, its errors collected.
 export async function openApp(ctx, origin) {
   const page = await ctx.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   await page.goto(origin + '/');
-  await page.waitForFunction(
-    () => window.ronda && performance.getEntriesByName('ronda-first-frame').length);
+  await started(page);
   return page;
 }
 
@@ -92,9 +115,14 @@ export async function centre(page, kind) {
   }, kind);
 }
 
-// A finger's tap on the named control; the point it tapped.
-export async function tap(page, kind) {
-  const p = await centre(page, kind);
+// A finger's tap on the named control, once it is on the screen (waiting up to `wait` ms);
+// the point it tapped.
+export async function tap(page, kind, { wait = 0 } = {}) {
+  let p = await centre(page, kind);
+  for (const end = Date.now() + wait; !p && Date.now() < end;) {
+    await page.waitForTimeout(50);
+    p = await centre(page, kind);
+  }
   assert.ok(p, `${kind} on the screen`);
   await page.touchscreen.tap(p.x, p.y);
   return p;

@@ -2,7 +2,7 @@
 // and the start page by its file name works offline too.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startSite, openApp, state, until, tap } from './site.mjs';
+import { startSite, openApp, started, state, until, tap } from './site.mjs';
 
 let site;
 before(async () => { site = await startSite(); });
@@ -11,8 +11,6 @@ after(async () => { if (site) await site.close(); });
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true,
                 isMobile: true, locale: 'es-ES', serviceWorkers: 'allow' };
 const texts = (s) => s.draw.filter((d) => 'text' in d).map((d) => d.text);
-const started = (page) => page.waitForFunction(
-  () => window.ronda && performance.getEntriesByName('ronda-first-frame').length);
 
 
 async function listen(ctx) {

@@ -1,8 +1,9 @@
 #include "platform/web/painter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
-#include "platform/trace.h"
 #include "platform/web/js.h"
 
 namespace ronda::web {
@@ -74,8 +75,11 @@ void Painter::paint_whole() {
 }
 
 const Painter::Layout& Painter::layout(const TextItem& t) {
+    // The wrap width by its bits: exact, and no number to write on every frame.
+    std::uint32_t wrap_bits = 0;
+    if (t.wrap) std::memcpy(&wrap_bits, &*t.wrap, sizeof wrap_bits);
     std::string key = std::to_string(static_cast<int>(t.font)) + "/" +
-                      (t.wrap ? json_number(*t.wrap) : std::string("-")) + "/" + t.text;
+                      (t.wrap ? std::to_string(wrap_bits) : std::string("-")) + "/" + t.text;
     if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
     ronda_js_font(t.font == Font::font0 ? 0 : 1);
     // Lines break by the browser's own widths for this face, in canvas units.

@@ -83,7 +83,7 @@ void WebAudio::flush() {
             ++delay;
             delay_frame = d.frame;
         }
-        ronda_js_play(static_cast<int>(d.sound), std::max(delay, 0));
+        ronda_js_play(static_cast<int>(d.sound), delay);
         if (std::find(felt.begin(), felt.end(), d.sound) != felt.end()) continue;
         felt.push_back(d.sound);
         // A phone that vibrates lets the hand feel what the ear may miss; the flash shows it.

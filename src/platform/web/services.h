@@ -36,9 +36,6 @@ class WebAudio : public Audio {
     // The last frames of a batch whose sounds each keep their occasion.
     static constexpr int kSpreadFrames = 15;
 
-    // Synthesises the sounds, once; a flush that finds them unmade makes them first, so a
-    // sound asked for before the page got round to it still plays by the same rules.
-    void prepare();
     // Synthesises a slice of the next sound not made yet, short enough for a task of its own
     // on a slow phone; false once all are made.
     bool prepare_one();
@@ -47,6 +44,10 @@ class WebAudio : public Audio {
     void flush();
 
   private:
+    // Synthesises the sounds not made yet; a flush that finds them unmade makes them first, so
+    // a sound asked for before the page got round to it still plays by the same rules.
+    void prepare();
+
     struct Due {
         Sound sound;
         int frame;  // within the batch, from 0

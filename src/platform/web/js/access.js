@@ -49,12 +49,9 @@ var LibraryRondaAccess = {
       ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
         A.layer.addEventListener(type, A.forward);
       });
-      // The canvas captures the pointer it was handed, so the lift may never pass the layer.
-      window.addEventListener('pointerup', function() {
-        if (A.pointer && A.pointer.up === undefined) A.pointer.up = performance.now();
-      }, true);
       A.layer.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      // The lift goes where the canvas's capture sends it, past the layer: seen wherever it goes.
+      // The canvas captures the pointer it was handed, so the lift may never pass the layer: it
+      // is seen wherever it goes.
       ['pointerup', 'pointercancel'].forEach(function(type) {
         document.addEventListener(type, A.lifted, true);
       });

@@ -102,6 +102,13 @@ var LibraryRondaSound = {
       src.start(start);
     },
 
+    // A sound's samples in a buffer of the context ctx.
+    buffer: function(ctx, s) {
+      var b = ctx.createBuffer(1, s.samples.length, s.rate);
+      b.getChannelData(0).set(s.samples);
+      return b;
+    },
+
     // For tests and reports: renders sounds (e.g. [{sound: 'fallo', at: 0}, {sound: 'fallo',
     // at: 0.3}], times in seconds) through this graph offline; resolves with the samples'
     // peak, how many reach full scale, and the samples themselves. raw: without the gain.
@@ -112,15 +119,14 @@ var LibraryRondaSound = {
       plan.forEach(function(p) {
         var s = RondaSound.sounds.find(function(s) { return s && s.name === p.sound; });
         var at = p.at + RondaSound.attack;  // as the live page schedules it, raw or not
-        var buf = ctx.createBuffer(1, s.samples.length, s.rate);
-        buf.getChannelData(0).set(s.samples);
+        var buf = RondaSound.buffer(ctx, s);
         if (raw) {
           var src = ctx.createBufferSource();
           src.buffer = buf;
           src.connect(ctx.destination);
           src.start(at);
         } else {
-          RondaSound.schedule(out, buf, RondaSound.peakOf(s.samples), at);
+          RondaSound.schedule(out, buf, s.peak, at);
         }
       });
       return ctx.startRendering().then(function(b) {
@@ -159,10 +165,7 @@ var LibraryRondaSound = {
           RondaSound.out = null;
         }
         RondaSound.sounds.forEach(function(s) {
-          var buf = RondaSound.audio.createBuffer(1, s.samples.length, s.rate);
-          buf.getChannelData(0).set(s.samples);
-          s.buffer = buf;
-          s.peak = RondaSound.peakOf(s.samples);
+          s.buffer = RondaSound.buffer(RondaSound.audio, s);
         });
         var ctx = RondaSound.audio;
         if (ctx.addEventListener) ctx.addEventListener('statechange', RondaSound.flush);
@@ -220,18 +223,15 @@ var LibraryRondaSound = {
 
   ronda_js_sound__deps: ['$RondaSound'],
   ronda_js_sound: function(id, name, nameLen, samples, count, rate) {
-    RondaSound.sounds[id] = {
+    var s = RondaSound.sounds[id] = {
       name: Ronda.str(name, nameLen),
       samples: HEAPF32.slice(samples >> 2, (samples >> 2) + count),
       rate: rate,
       buffer: null,
     };
-    // Made after a touch already unlocked the audio: its buffer now, as unlock() makes them.
-    var ctx = RondaSound.audio, s = RondaSound.sounds[id];
-    if (!ctx) return;
-    s.buffer = ctx.createBuffer(1, s.samples.length, s.rate);
-    s.buffer.getChannelData(0).set(s.samples);
     s.peak = RondaSound.peakOf(s.samples);
+    // Made after a touch already unlocked the audio: its buffer now, as unlock() makes them.
+    if (RondaSound.audio) s.buffer = RondaSound.buffer(RondaSound.audio, s);
   },
 
   ronda_js_prepare_later: function() {
